@@ -1,0 +1,62 @@
+// contatti: a contact record declared with typedef, filled from the keyboard,
+// first on its own and then as an array of five inside a function.
+#include <cstdint>
+#include <iostream>
+
+#include "console.h"
+
+typedef struct {
+    char nome[20];
+    char cognome[30];
+    std::int32_t eta;
+    std::int32_t telefono;
+} contatto;
+
+void array();
+
+int main()
+{
+    contatto c;
+
+    pulisci_schermo();
+    std::cout << "\n\tstruttura creata con l'istruzione typedef\n\n";
+
+    std::cout << "\n\tInserisci il nome : ";
+    std::cin.getline(c.nome, 20);
+    std::cout << "\n\tInserisci il cognome : ";
+    std::cin.getline(c.cognome, 30);
+    std::cout << "\n\tInserisci l'eta' : ";
+    std::cin >> c.eta;
+    std::cout << "\n\tInserisci il telefono : ";
+    std::cin >> c.telefono;
+
+    // both line ends on the screen before the pause prompt
+    std::cout << std::endl << std::endl;
+    pausa();
+
+    array();
+    return 0;
+}
+
+void array()
+{
+    contatto rubrica[5];
+
+    pulisci_schermo();
+    std::cout << "\n\tArray creato in una funzione utilizzando la struttura\n";
+    std::cout << "\trinominata con l'istruzione typedef\n";
+
+    for (int i = 0; i < 5; i++) {
+        std::cout << "\n\tContatto numero : " << i + 1 << "\n";
+        std::cout << "\n\tInserisci il nome : ";
+        // the line end left by the previous telephone number
+        std::cin.ignore();
+        std::cin.getline(rubrica[i].nome, 20);
+        std::cout << "\tInserisci il cognome : ";
+        std::cin.getline(rubrica[i].cognome, 30);
+        std::cout << "\tInserisci l'eta' : ";
+        std::cin >> rubrica[i].eta;
+        std::cout << "\tInserisci il telefono : ";
+        std::cin >> rubrica[i].telefono;
+    }
+}

@@ -1,0 +1,46 @@
+#include "dialogo.h"
+
+#include <stdexcept>
+
+const std::vector<std::pair<Punto, std::string>>& tappe()
+{
+    static const auto elenco = [] {
+        std::vector<std::pair<Punto, std::string>> t;
+        std::string testo = "\n\tstruttura creata con l'istruzione typedef\n\n";
+        auto tappa = [&](const Punto& p, const std::string& aggiunta) {
+            testo += aggiunta;
+            t.emplace_back(p, testo);
+        };
+        tappa("nome", "\n\tInserisci il nome : ");
+        tappa("cognome", "\n\tInserisci il cognome : ");
+        tappa("eta", "\n\tInserisci l'eta' : ");
+        tappa("telefono", "\n\tInserisci il telefono : ");
+        testo += "\n\n";
+        testo += "\n\tArray creato in una funzione utilizzando la struttura\n"
+                 "\trinominata con l'istruzione typedef\n";
+        for (int n = 1; n <= 5; n++) {
+            const std::string num = std::to_string(n);
+            testo += "\n\tContatto numero : " + num + "\n";
+            tappa("nome " + num, "\n\tInserisci il nome : ");
+            tappa("cognome " + num, "\tInserisci il cognome : ");
+            tappa("eta " + num, "\tInserisci l'eta' : ");
+            tappa("telefono " + num, "\tInserisci il telefono : ");
+        }
+        tappa("fine", "");
+        return t;
+    }();
+    return elenco;
+}
+
+std::string testo_fino_a(const Punto& punto)
+{
+    for (const auto& [p, testo] : tappe())
+        if (p == punto)
+            return testo;
+    throw std::invalid_argument("no such point: " + punto);
+}
+
+std::string testo_completo()
+{
+    return tappe().back().second;
+}

@@ -1,0 +1,24 @@
+// The text of a run, and the points in it where the program may wait.
+// Without a terminal the text is the same for every input: what the input
+// decides is only where the program stops to wait.
+#ifndef CONTATTI_TEST_DIALOGO_H
+#define CONTATTI_TEST_DIALOGO_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Where the program waits: "nome", "cognome", "eta", "telefono" on the first
+// screen, "nome 1" ... "telefono 5" on the second, and "fine" once it has ended.
+using Punto = std::string;
+
+// The points in order, each with the text written up to it; the last is "fine".
+const std::vector<std::pair<Punto, std::string>>& tappe();
+
+// Everything written up to a point; throws on an unknown point.
+std::string testo_fino_a(const Punto& punto);
+
+// The whole text of a run.
+std::string testo_completo();
+
+#endif

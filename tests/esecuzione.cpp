@@ -1,0 +1,197 @@
+#include "esecuzione.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::chrono::milliseconds scadenza()
+{
+    // slow tools (valgrind, sanitizers) may ask for more
+    if (const char* s = std::getenv("CONTATTI_TEST_SCADENZA_MS"))
+        return std::chrono::milliseconds(std::atol(s));
+    return std::chrono::milliseconds(20000);
+}
+
+bool dorme_in_lettura(pid_t pid, int fd)
+{
+    const std::string dir = "/proc/" + std::to_string(pid);
+
+    // state comes after the command name, which may hold spaces and ')'
+    std::ifstream stat(dir + "/stat");
+    std::string riga;
+    std::getline(stat, riga);
+    auto chiusa = riga.rfind(')');
+    if (chiusa == std::string::npos || chiusa + 2 >= riga.size() || riga[chiusa + 2] != 'S')
+        return false;
+
+    std::ifstream chiamata(dir + "/syscall");
+    long numero = -1;
+    std::string primo;
+    chiamata >> numero >> primo;
+    return numero == SYS_read && std::strtol(primo.c_str(), nullptr, 16) == fd;
+}
+
+namespace {
+
+void tubo(int fd[2])
+{
+    if (pipe2(fd, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2");
+}
+
+// Reads what is there without blocking; false at end of file.
+bool svuota(int fd, std::string& dove)
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            dove.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n != 0;
+    }
+}
+
+} // namespace
+
+Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
+                       const std::vector<std::string>& ambiente)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2], err[2];
+    tubo(in);
+    tubo(out);
+    tubo(err);
+
+    std::vector<std::string> parole{CONTATTI_BIN};
+    parole.insert(parole.end(), argomenti.begin(), argomenti.end());
+    std::vector<char*> argv, envp;
+    for (auto& p : parole)
+        argv.push_back(const_cast<char*>(p.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> amb = ambiente;
+    if (amb.empty())
+        for (char** e = environ; *e; ++e)
+            amb.emplace_back(*e);
+    for (auto& e : amb)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork");
+    if (pid_ == 0) {
+        setsid(); // no controlling terminal
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    input_ = in[1];
+    out_ = out[0];
+    err_ = err[0];
+    for (int fd : {input_, out_, err_})
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+Esecuzione::~Esecuzione()
+{
+    if (!finita_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {input_, out_, err_})
+        if (fd >= 0)
+            close(fd);
+}
+
+void Esecuzione::raccogli(int attesa_ms)
+{
+    struct pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    poll(p, 2, attesa_ms);
+    if (out_ >= 0 && !svuota(out_, uscita_)) {
+        close(out_);
+        out_ = -1;
+    }
+    if (err_ >= 0 && !svuota(err_, errori_)) {
+        close(err_);
+        err_ = -1;
+    }
+}
+
+void Esecuzione::controlla_fine()
+{
+    if (!finita_ && waitpid(pid_, &stato_, WNOHANG) == pid_) {
+        finita_ = true;
+        // the program is gone: everything it wrote is in the pipes
+        while (out_ >= 0 || err_ >= 0)
+            raccogli(100);
+    }
+}
+
+void Esecuzione::scrivi(const std::string& testo)
+{
+    const auto limite = std::chrono::steady_clock::now() + scadenza();
+    std::size_t fatto = 0;
+    while (fatto < testo.size()) {
+        ssize_t n = write(input_, testo.data() + fatto, testo.size() - fatto);
+        if (n > 0) {
+            fatto += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EPIPE)
+            return; // it has stopped reading for good
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            throw std::runtime_error(std::string("write: ") + std::strerror(errno));
+        if (std::chrono::steady_clock::now() > limite)
+            throw std::runtime_error("the program does not take its input");
+        struct pollfd p[3] = {{input_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        poll(p, 3, 10);
+        raccogli(0);
+    }
+}
+
+void Esecuzione::chiudi_input()
+{
+    if (input_ >= 0)
+        close(input_);
+    input_ = -1;
+}
+
+bool Esecuzione::aspetta()
+{
+    const auto limite = std::chrono::steady_clock::now() + scadenza();
+    while (std::chrono::steady_clock::now() < limite) {
+        controlla_fine();
+        if (finita_)
+            return false;
+        int in_coda = 0;
+        if (input_ >= 0)
+            ioctl(input_, FIONREAD, &in_coda);
+        // asleep in read with nothing left in the pipe: it is waiting for us
+        if (in_coda == 0 && input_ >= 0 && dorme_in_lettura(pid_, 0)) {
+            raccogli(0);
+            return true;
+        }
+        raccogli(2);
+    }
+    throw std::runtime_error("the program neither waits for input nor ends; output so far:\n" +
+                             uscita_);
+}

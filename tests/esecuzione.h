@@ -1,0 +1,54 @@
+// Runs the built program as a person would, over pipes, and tells where it
+// is waiting: blocked reading its input, or ended.
+#ifndef CONTATTI_TEST_ESECUZIONE_H
+#define CONTATTI_TEST_ESECUZIONE_H
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// How long any one expectation may take before the test gives up.
+std::chrono::milliseconds scadenza();
+
+// True when pid is asleep in read() on fd: waiting for input, not just slow.
+bool dorme_in_lettura(pid_t pid, int fd);
+
+class Esecuzione {
+public:
+    // Starts the program in a session of its own, so it has no controlling
+    // terminal and its pause never waits.
+    explicit Esecuzione(const std::vector<std::string>& argomenti = {},
+                        const std::vector<std::string>& ambiente = {});
+    ~Esecuzione();
+    Esecuzione(const Esecuzione&) = delete;
+    Esecuzione& operator=(const Esecuzione&) = delete;
+
+    // Types text; all of it, unless the program ends first.
+    void scrivi(const std::string& testo);
+    void chiudi_input();
+
+    // Waits until the program waits for input (true) or has ended (false).
+    // Throws when neither happens in time.
+    bool aspetta();
+
+    const std::string& uscita() const { return uscita_; }
+    const std::string& errori() const { return errori_; }
+    bool finita() const { return finita_; }
+    int stato() const { return stato_; } // as from waitpid
+
+private:
+    void raccogli(int attesa_ms);
+    void controlla_fine();
+
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    std::string uscita_;
+    std::string errori_;
+    bool finita_ = false;
+    int stato_ = 0;
+};
+
+#endif

@@ -1,0 +1,155 @@
+// The whole dialogue over pipes, with no terminal: each case types lines and
+// names the prompt at which the program must then be waiting, or "fine"
+// once it must have ended. Every case then closes the input and checks the
+// whole text of the run, exit status 0 and nothing on standard error.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include "dialogo.h"
+#include "esecuzione.h"
+
+namespace {
+
+// Typing this closes the input instead.
+const std::string fine_input = "<end of input>";
+
+struct Passo {
+    std::string digitato;
+    Punto atteso;
+};
+
+struct Caso {
+    std::string nome;
+    std::vector<Passo> passi;
+    std::vector<std::string> argomenti = {};
+    std::vector<std::string> ambiente = {};
+};
+
+std::string lettere(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; i++)
+        s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+const std::string nome19 = lettere(19), nome20 = lettere(20);
+const std::string cognome29 = lettere(29), cognome30 = lettere(30);
+
+// A valid first screen, ending with the wait at the first array name.
+const std::vector<Passo> primo_schermo = {
+    {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}, {"5551234\n", "nome 1"}};
+
+std::vector<Passo> poi(std::vector<Passo> prima, const std::vector<Passo>& dopo)
+{
+    prima.insert(prima.end(), dopo.begin(), dopo.end());
+    return prima;
+}
+
+const std::vector<Caso> casi = {
+    {"tipico",
+     poi(primo_schermo,
+         {{"Anna\n", "cognome 1"},   {"Bianchi\n", "eta 1"}, {"25\n", "telefono 1"},
+          {"111\n", "nome 2"},       {"Luca\n", "cognome 2"}, {"Verdi\n", "eta 2"},
+          {"40\n", "telefono 2"},    {"222\n", "nome 3"},     {"Sara\n", "cognome 3"},
+          {"Neri\n", "eta 3"},       {"35\n", "telefono 3"},  {"333\n", "nome 4"},
+          {"Paolo\n", "cognome 4"},  {"Gialli\n", "eta 4"},   {"50\n", "telefono 4"},
+          {"444\n", "nome 5"},       {"Elena\n", "cognome 5"}, {"Blu\n", "eta 5"},
+          {"60\n", "telefono 5"},    {"555\n", "fine"}})},
+    {"tutto_in_una_volta",
+     {{"Mario\nRossi\n30\n5551234\n"
+       "A\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n",
+       "fine"}}},
+    {"riga_spezzata_al_nome", {{"Mar", "nome"}, {"io\n", "cognome"}}},
+    {"nome_vuoto", {{"\n", "cognome"}, {"\n", "eta"}}},
+    {"nome_con_spazi_e_tab", {{" Maria\tLuisa \n", "cognome"}}},
+    {"nome_di_19", {{nome19 + "\n", "cognome"}}},
+    {"nome_di_20", {{nome20 + "\n", "fine"}}},
+    {"nome_di_20_senza_fine_riga", {{nome20, "fine"}}},
+    {"nome_di_19_con_cr_lf", {{nome19 + "\r\n", "fine"}}},
+    {"cognome_di_29", {{"Mario\n", "cognome"}, {cognome29 + "\n", "eta"}}},
+    {"cognome_di_30", {{"Mario\n", "cognome"}, {cognome30 + "\n", "fine"}}},
+    {"righe_vuote_e_spazi_all_eta",
+     {{"Mario\nRossi\n", "eta"}, {"\n", "eta"}, {"  \t\n", "eta"}, {"  42\n", "telefono"}}},
+    {"eta_senza_fine_riga_attende", {{"Mario\nRossi\n30", "eta"}, {"\n", "telefono"}}},
+    {"due_numeri_sulla_riga_dell_eta", {{"Mario\nRossi\n30 555\n", "nome 1"}}},
+    {"eta_con_segno_e_zeri",
+     {{"Mario\nRossi\n+30\n", "telefono"}, {"007\n", "nome 1"}}},
+    {"eta_negativa", {{"Mario\nRossi\n-5\n", "telefono"}}},
+    {"eta_con_decimali", {{"Mario\nRossi\n30.5\n", "fine"}}},
+    {"eta_in_lettere", {{"Mario\nRossi\ntrenta\n", "fine"}}},
+    {"solo_un_segno", {{"Mario\nRossi\n-\n", "fine"}}},
+    {"esadecimale_non_vale", {{"Mario\nRossi\n0x1F\n", "fine"}}},
+    {"telefono_massimo", {{"Mario\nRossi\n30\n2147483647\n", "nome 1"}}},
+    {"telefono_oltre_il_massimo", {{"Mario\nRossi\n30\n2147483648\n", "fine"}}},
+    {"telefono_di_dieci_cifre_con_3", {{"Mario\nRossi\n30\n3471234567\n", "fine"}}},
+    {"eta_minima", {{"Mario\nRossi\n-2147483648\n", "telefono"}}},
+    {"eta_sotto_il_minimo", {{"Mario\nRossi\n-2147483649\n", "fine"}}},
+    {"numero_oltre_64_bit", {{"Mario\nRossi\n99999999999999999999999999\n", "fine"}}},
+    {"zeri_iniziali_non_contano",
+     {{"Mario\nRossi\n0000000000002147483647\n", "telefono"}}},
+    {"telefono_con_lettere_dopo", {{"Mario\nRossi\n30\n123abc\n", "cognome 1"}}},
+    {"telefono_con_spazio_dopo", {{"Mario\nRossi\n30\n123 \n", "cognome 1"}}},
+    {"telefono_con_cifre_e_fine_input", {{"Mario\nRossi\n30\n123", "telefono"}, {fine_input, "fine"}}},
+    {"fine_input_al_nome", {{fine_input, "fine"}}},
+    {"fine_input_al_cognome", {{"Mario\n", "cognome"}, {fine_input, "fine"}}},
+    {"fine_input_all_eta", {{"Mario\nRossi\n", "eta"}, {fine_input, "fine"}}},
+    {"fine_input_al_telefono", {{"Mario\nRossi\n30\n", "telefono"}, {fine_input, "fine"}}},
+    {"fine_input_al_primo_nome", poi(primo_schermo, {{fine_input, "fine"}})},
+    {"fine_input_dopo_meta_nome", poi(primo_schermo, {{"Ann", "nome 1"}, {fine_input, "fine"}})},
+    {"nome_vuoto_nell_array", poi(primo_schermo, {{"\n", "cognome 1"}})},
+    {"nome_di_19_nell_array", poi(primo_schermo, {{nome19 + "\n", "cognome 1"}})},
+    {"nome_di_20_nell_array", poi(primo_schermo, {{nome20 + "\n", "fine"}})},
+    {"cognome_di_30_nell_array", poi(primo_schermo, {{"Anna\n" + cognome30 + "\n", "fine"}})},
+    {"telefono_con_lettere_nell_array",
+     poi(primo_schermo, {{"Anna\nBianchi\n25\n999bc\n", "cognome 2"}})},
+    {"errore_all_ultimo_contatto",
+     poi(primo_schermo,
+         {{"A\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\n", "nome 5"},
+          {"I\nJ\n5\n", "telefono 5"},
+          {"x\n", "fine"}})},
+    {"argomenti_e_ambiente_non_contano",
+     {{"Mario\n", "cognome"}, {"Rossi\n30\n5551234\n", "nome 1"}},
+     {"--help", "-v", "cls"},
+     {"TERM=dumb", "LANG=it_IT.UTF-8", "PATH=/nonexistent", "COLUMNS=3"}},
+};
+
+void PrintTo(const Caso& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class Dialogo : public testing::TestWithParam<Caso> {};
+
+TEST_P(Dialogo, AttendeDoveDeve)
+{
+    const Caso& caso = GetParam();
+    Esecuzione e(caso.argomenti, caso.ambiente);
+
+    ASSERT_TRUE(e.aspetta()) << "it does not wait at the first name";
+    ASSERT_EQ(e.uscita(), testo_fino_a("nome"));
+
+    for (const Passo& passo : caso.passi) {
+        SCOPED_TRACE("after typing \"" + passo.digitato + "\"");
+        if (passo.digitato == fine_input)
+            e.chiudi_input();
+        else
+            e.scrivi(passo.digitato);
+        const bool attende = e.aspetta();
+        EXPECT_EQ(attende, passo.atteso != "fine");
+        ASSERT_EQ(e.uscita(), testo_fino_a(passo.atteso));
+    }
+
+    e.chiudi_input();
+    EXPECT_FALSE(e.aspetta()) << "it goes on waiting once the input has ended";
+    EXPECT_EQ(e.uscita(), testo_completo());
+    EXPECT_EQ(e.errori(), "");
+    ASSERT_TRUE(WIFEXITED(e.stato()));
+    EXPECT_EQ(WEXITSTATUS(e.stato()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, Dialogo, testing::ValuesIn(casi),
+                         [](const testing::TestParamInfo<Caso>& info) { return info.param.nome; });
+
+} // namespace
