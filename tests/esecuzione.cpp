@@ -22,7 +22,7 @@ std::chrono::milliseconds scadenza()
     return std::chrono::milliseconds(20000);
 }
 
-bool dorme_in_lettura(pid_t pid, int fd)
+int dorme_in_lettura(pid_t pid)
 {
     const std::string dir = "/proc/" + std::to_string(pid);
 
@@ -32,13 +32,15 @@ bool dorme_in_lettura(pid_t pid, int fd)
     std::getline(stat, riga);
     auto chiusa = riga.rfind(')');
     if (chiusa == std::string::npos || chiusa + 2 >= riga.size() || riga[chiusa + 2] != 'S')
-        return false;
+        return -1;
 
     std::ifstream chiamata(dir + "/syscall");
     long numero = -1;
     std::string primo;
     chiamata >> numero >> primo;
-    return numero == SYS_read && std::strtol(primo.c_str(), nullptr, 16) == fd;
+    if (numero != SYS_read)
+        return -1;
+    return static_cast<int>(std::strtol(primo.c_str(), nullptr, 16));
 }
 
 namespace {
@@ -186,7 +188,7 @@ bool Esecuzione::aspetta()
         if (input_ >= 0)
             ioctl(input_, FIONREAD, &in_coda);
         // asleep in read with nothing left in the pipe: it is waiting for us
-        if (in_coda == 0 && input_ >= 0 && dorme_in_lettura(pid_, 0)) {
+        if (in_coda == 0 && input_ >= 0 && dorme_in_lettura(pid_) == 0) {
             raccogli(0);
             return true;
         }

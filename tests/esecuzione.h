@@ -11,8 +11,9 @@
 // How long any one expectation may take before the test gives up.
 std::chrono::milliseconds scadenza();
 
-// True when pid is asleep in read() on fd: waiting for input, not just slow.
-bool dorme_in_lettura(pid_t pid, int fd);
+// The descriptor pid is asleep reading from, or -1: asleep in read() means
+// waiting for input, not just slow.
+int dorme_in_lettura(pid_t pid);
 
 class Esecuzione {
 public:

@@ -1,0 +1,72 @@
+// Runs the program in a pseudo-terminal of the test's own, as a job of a tiny
+// shell: its own process group in the foreground of a terminal that is its
+// controlling terminal, so Ctrl-C, Ctrl-Z and hang-ups behave as they do for
+// a person at a terminal.
+#ifndef CONTATTI_TEST_TERMINALE_H
+#define CONTATTI_TEST_TERMINALE_H
+
+#include <string>
+#include <sys/types.h>
+#include <termios.h>
+
+struct Opzioni {
+    bool uscita_su_tubo = false;   // standard output to a pipe, not the terminal
+    std::string input_da_file;     // when set, standard input is this file
+    bool ignora_sighup = false;    // as under nohup
+};
+
+class Terminale {
+public:
+    explicit Terminale(const Opzioni& opzioni = {});
+    ~Terminale();
+    Terminale(const Terminale&) = delete;
+    Terminale& operator=(const Terminale&) = delete;
+
+    // Types into the terminal, as keys pressed.
+    void digita(const std::string& tasti);
+
+    // Waits until the terminal shows exactly `atteso` and the program sleeps
+    // reading its standard input (a prompt) or the terminal itself (the pause).
+    enum class Lettura { input, pausa };
+    void aspetta(const std::string& atteso, Lettura dove);
+
+    // Waits for the program to stop or end, and returns its wait status.
+    int aspetta_evento();
+
+    // The terminal goes away, as when its window is closed.
+    void riaggancia();
+
+    // The terminal's current settings.
+    struct termios impostazioni() const;
+
+    const std::string& schermo();    // everything the terminal has shown
+    const std::string& tubo();       // standard output, when on a pipe
+    const std::string& errori();     // standard error
+    pid_t pid() const { return pid_; }
+
+private:
+    void raccogli(int attesa_ms);
+
+    int master_ = -1;
+    int slave_ = -1;
+    int eventi_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    pid_t shell_ = -1;
+    pid_t pid_ = -1;
+    bool finito_ = false;
+    std::string schermo_;
+    std::string tubo_;
+    std::string errori_;
+};
+
+// The program's CPU time so far, in clock ticks.
+long tempo_cpu(pid_t pid);
+
+// Settings compared field by field.
+bool stesse_impostazioni(const struct termios& a, const struct termios& b);
+
+// Text as shown on the screen, control characters made visible.
+std::string visibile(const std::string& testo);
+
+#endif

@@ -1,0 +1,296 @@
+// The program at a terminal: the clear sequence, the pause waiting for one
+// key on the terminal itself, the terminal's settings put back on every path.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "dialogo.h"
+#include "esecuzione.h"
+#include "terminale.h"
+
+namespace {
+
+const std::string cancella = "\x1b[H\x1b[2J\x1b[3J";
+const std::string invito = "Premere un tasto per continuare . . . ";
+
+using Lettura = Terminale::Lettura;
+
+std::string crlf(const std::string& testo)
+{
+    std::string r;
+    for (char c : testo) {
+        if (c == '\n')
+            r += '\r';
+        r += c;
+    }
+    return r;
+}
+
+// Where the second screen starts in the program's text: the pause comes
+// right before it.
+std::size_t inizio_secondo_schermo()
+{
+    return testo_completo().find("\n\tArray creato");
+}
+
+// What the terminal must show: the program's text with the terminal's line
+// ends, each typed line echoed once (by the terminal, not the program), the
+// clear sequence before each banner and the pause prompt between them.
+class Schermo {
+public:
+    void programma_fino_a(const Punto& punto)
+    {
+        const std::string& testo = punto == "pausa" ? testo_completo() : testo_fino_a(punto);
+        const std::size_t fine = punto == "pausa" ? inizio_secondo_schermo() : testo.size();
+        const std::size_t pausa = inizio_secondo_schermo();
+        if (fatto_ <= pausa && fine > pausa) {
+            programma_fino_a("pausa");
+            atteso_ += "\r\n" + cancella;
+        }
+        if (fine > fatto_)
+            atteso_ += crlf(testo.substr(fatto_, fine - fatto_));
+        if (punto == "pausa" && fatto_ < pausa)
+            atteso_ += invito;
+        fatto_ = std::max(fatto_, fine);
+    }
+    void eco(const std::string& digitato) { atteso_ += crlf(digitato); }
+    const std::string& atteso() const { return atteso_; }
+
+private:
+    std::string atteso_ = cancella;
+    std::size_t fatto_ = 0;
+};
+
+// Types one line per prompt of the first screen and stops at the pause.
+void fino_alla_pausa(Terminale& t, Schermo& s, const std::string& telefono = "5551234\n")
+{
+    s.programma_fino_a("nome");
+    t.aspetta(s.atteso(), Lettura::input);
+    const std::pair<std::string, Punto> righe[] = {
+        {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}, {telefono, "pausa"}};
+    for (const auto& [riga, punto] : righe) {
+        t.digita(riga);
+        s.eco(riga);
+        s.programma_fino_a(punto);
+        t.aspetta(s.atteso(), punto == "pausa" ? Lettura::pausa : Lettura::input);
+    }
+}
+
+void atteso_zero(Terminale& t)
+{
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFEXITED(stato)) << "ended by signal " << WTERMSIG(stato);
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_EQ(t.errori(), "");
+}
+
+TEST(Terminale, UnaCorsaTipica)
+{
+    Terminale t;
+    Schermo s;
+    const struct termios prima = t.impostazioni();
+    fino_alla_pausa(t, s);
+
+    const struct termios durante = t.impostazioni();
+    EXPECT_EQ(durante.c_lflag & (ICANON | ECHO), 0u) << "the key would be echoed or wait for Enter";
+
+    // it waits, writes nothing and spends nothing until a key comes
+    const long cpu = tempo_cpu(t.pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.schermo(), s.atteso());
+    EXPECT_LE(tempo_cpu(t.pid()) - cpu, 1);
+
+    t.digita("x");
+    s.programma_fino_a("nome 1");
+    t.aspetta(s.atteso(), Lettura::input);
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+
+    for (int n = 1; n <= 5; n++) {
+        const std::string num = std::to_string(n);
+        const std::pair<std::string, Punto> righe[] = {
+            {"Anna\n", "cognome " + num},
+            {"Bianchi\n", "eta " + num},
+            {"2" + num + "\n", "telefono " + num},
+            {"55" + num + "\n", n < 5 ? "nome " + std::to_string(n + 1) : "fine"}};
+        for (const auto& [riga, punto] : righe) {
+            t.digita(riga);
+            s.eco(riga);
+            s.programma_fino_a(punto);
+            if (punto != "fine")
+                t.aspetta(s.atteso(), Lettura::input);
+        }
+    }
+    atteso_zero(t);
+    EXPECT_EQ(t.schermo(), s.atteso());
+}
+
+// A key at the pause is consumed whole: a 19-character name typed next is
+// still taken whole, and the program waits at the surname.
+struct Tasto {
+    std::string nome;
+    std::string byte;
+};
+
+void PrintTo(const Tasto& t, std::ostream* os)
+{
+    *os << t.nome;
+}
+
+class TastiAllaPausa : public testing::TestWithParam<Tasto> {};
+
+TEST_P(TastiAllaPausa, NonLascianoNulla)
+{
+    Terminale t;
+    Schermo s;
+    const struct termios prima = t.impostazioni();
+    fino_alla_pausa(t, s);
+
+    t.digita(GetParam().byte);
+    s.programma_fino_a("nome 1");
+    t.aspetta(s.atteso(), Lettura::input);
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+
+    const std::string nome19 = "abcdefghijklmnopqrs\n";
+    t.digita(nome19);
+    s.eco(nome19);
+    s.programma_fino_a("cognome 1");
+    t.aspetta(s.atteso(), Lettura::input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasti, TastiAllaPausa,
+                         testing::Values(Tasto{"lettera", "q"}, Tasto{"invio", "\r"},
+                                         Tasto{"spazio", " "}, Tasto{"freccia", "\x1b[A"},
+                                         Tasto{"f1", "\x1bOP"}, Tasto{"f5", "\x1b[15~"},
+                                         Tasto{"ctrl_freccia", "\x1b[1;5C"},
+                                         Tasto{"esc", "\x1b"}, Tasto{"alt_x", "\x1bx"},
+                                         Tasto{"e_accentata", "\xc3\xa8"},
+                                         Tasto{"euro", "\xe2\x82\xac"},
+                                         Tasto{"emoji", "\xf0\x9f\x98\x80"}),
+                         [](const testing::TestParamInfo<Tasto>& i) { return i.param.nome; });
+
+// Ended at the pause: the terminal is put back, then the program ends by the
+// same signal, as it would have without touching the terminal.
+struct Fine {
+    std::string nome;
+    std::string tasti; // typed at the terminal, or empty to send the signal
+    int segnale;
+};
+
+void PrintTo(const Fine& f, std::ostream* os)
+{
+    *os << f.nome;
+}
+
+class SegnaliAllaPausa : public testing::TestWithParam<Fine> {};
+
+TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
+{
+    const Fine& f = GetParam();
+    Terminale t;
+    Schermo s;
+    const struct termios prima = t.impostazioni();
+    fino_alla_pausa(t, s);
+
+    if (f.tasti.empty())
+        kill(t.pid(), f.segnale);
+    else
+        t.digita(f.tasti);
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    EXPECT_EQ(WTERMSIG(stato), f.segnale);
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Segnali, SegnaliAllaPausa,
+                         testing::Values(Fine{"ctrl_c", "\x03", SIGINT},
+                                         Fine{"ctrl_backslash", "\x1c", SIGQUIT},
+                                         Fine{"sigterm", "", SIGTERM},
+                                         Fine{"sighup", "", SIGHUP}),
+                         [](const testing::TestParamInfo<Fine>& i) { return i.param.nome; });
+
+TEST(Terminale, CtrlZPoiRipresa)
+{
+    Terminale t;
+    Schermo s;
+    const struct termios prima = t.impostazioni();
+    fino_alla_pausa(t, s);
+
+    t.digita("\x1a");
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFSTOPPED(stato));
+    EXPECT_EQ(WSTOPSIG(stato), SIGTSTP);
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni())) << "stopped with echo off";
+
+    kill(t.pid(), SIGCONT); // what fg does for a job that keeps the terminal
+    t.aspetta(s.atteso(), Lettura::pausa);
+    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0u);
+
+    t.digita("\r");
+    s.programma_fino_a("nome 1");
+    t.aspetta(s.atteso(), Lettura::input);
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+}
+
+TEST(Terminale, UscitaSuFileSenzaSequenze)
+{
+    Opzioni o;
+    o.uscita_su_tubo = true;
+    Terminale t(o);
+    const std::string righe = "Mario\nRossi\n30\n5551234\n";
+    t.digita(righe);
+
+    // the typed lines echoed by the terminal, then the pause prompt on it
+    t.aspetta(crlf(righe) + invito, Lettura::pausa);
+    EXPECT_EQ(t.tubo(), testo_completo().substr(0, inizio_secondo_schermo()));
+
+    t.digita("k");
+    t.aspetta(crlf(righe) + invito + "\r\n", Lettura::input);
+    EXPECT_EQ(t.tubo(), testo_fino_a("nome 1"));
+
+    t.digita("\x04"); // end of input
+    atteso_zero(t);
+    EXPECT_EQ(t.tubo(), testo_completo());
+}
+
+TEST(Terminale, InputDaFileLaPausaAttendeComunque)
+{
+    char nome[] = "/tmp/contatti-input-XXXXXX";
+    const int fd = mkstemp(nome);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(nome) << "Mario\nRossi\n30\n123abc\nRossi\n1\n1\n"
+                           "C\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n";
+    Opzioni o;
+    o.input_da_file = nome;
+    Terminale t(o);
+
+    const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
+    t.aspetta(cancella + primo + invito, Lettura::pausa);
+    t.digita(" ");
+    atteso_zero(t);
+    EXPECT_EQ(t.schermo(), cancella + primo + invito + "\r\n" + cancella +
+                               crlf(testo_completo().substr(inizio_secondo_schermo())));
+    std::remove(nome);
+}
+
+TEST(Terminale, IlTerminaleSparisceAllaPausa)
+{
+    Opzioni o;
+    o.uscita_su_tubo = true;
+    o.ignora_sighup = true; // as under nohup: the hang-up itself must end the pause
+    Terminale t(o);
+    const std::string righe = "Mario\nRossi\n30\n5551234\n";
+    t.digita(righe);
+    t.aspetta(crlf(righe) + invito, Lettura::pausa);
+
+    t.riaggancia();
+    atteso_zero(t);
+    EXPECT_EQ(t.tubo(), testo_completo());
+}
+
+} // namespace
