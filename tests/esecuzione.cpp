@@ -3,13 +3,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,25 +25,71 @@ std::chrono::milliseconds scadenza()
     return std::chrono::milliseconds(20000);
 }
 
-int dorme_in_lettura(pid_t pid)
-{
-    const std::string dir = "/proc/" + std::to_string(pid);
+namespace {
 
-    // state comes after the command name, which may hold spaces and ')'
-    std::ifstream stat(dir + "/stat");
+// The fields of a /proc stat line after the command name, which may hold
+// spaces and ')': state first.
+std::vector<std::string> campi_stat(const std::string& percorso)
+{
+    std::ifstream stat(percorso);
     std::string riga;
     std::getline(stat, riga);
+    std::vector<std::string> campi;
     auto chiusa = riga.rfind(')');
-    if (chiusa == std::string::npos || chiusa + 2 >= riga.size() || riga[chiusa + 2] != 'S')
-        return -1;
+    if (chiusa == std::string::npos)
+        return campi;
+    std::istringstream resto(riga.substr(chiusa + 1));
+    for (std::string c; resto >> c;)
+        campi.push_back(c);
+    return campi;
+}
 
-    std::ifstream chiamata(dir + "/syscall");
-    long numero = -1;
-    std::string primo;
-    chiamata >> numero >> primo;
-    if (numero != SYS_read)
-        return -1;
-    return static_cast<int>(std::strtol(primo.c_str(), nullptr, 16));
+std::string nome_del_file(const std::string& processo, long fd)
+{
+    char buf[256];
+    std::string link = processo + "/fd/" + std::to_string(fd);
+    ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+} // namespace
+
+bool qualcuno_legge(pid_t sessione, const std::string& file)
+{
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return false;
+    bool trovato = false;
+    while (dirent* voce = readdir(proc)) {
+        if (trovato || !std::isdigit(static_cast<unsigned char>(voce->d_name[0])))
+            continue;
+        const std::string processo = std::string("/proc/") + voce->d_name;
+        auto campi = campi_stat(processo + "/stat");
+        // state, ppid, pgrp, session
+        if (campi.size() < 4 || campi[3] != std::to_string(sessione))
+            continue;
+        DIR* compiti = opendir((processo + "/task").c_str());
+        if (!compiti)
+            continue;
+        while (dirent* t = readdir(compiti)) {
+            if (!std::isdigit(static_cast<unsigned char>(t->d_name[0])))
+                continue;
+            const std::string compito = processo + "/task/" + t->d_name;
+            auto stato = campi_stat(compito + "/stat");
+            if (stato.empty() || stato[0] != "S")
+                continue;
+            std::ifstream chiamata(compito + "/syscall");
+            long numero = -1;
+            std::string primo;
+            chiamata >> numero >> primo;
+            if (numero == SYS_read &&
+                nome_del_file(processo, std::strtol(primo.c_str(), nullptr, 16)) == file)
+                trovato = true;
+        }
+        closedir(compiti);
+    }
+    closedir(proc);
+    return trovato;
 }
 
 namespace {
@@ -78,7 +127,11 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     tubo(out);
     tubo(err);
 
+#ifdef CONTATTI_WINE
+    std::vector<std::string> parole{CONTATTI_WINE, CONTATTI_BIN};
+#else
     std::vector<std::string> parole{CONTATTI_BIN};
+#endif
     parole.insert(parole.end(), argomenti.begin(), argomenti.end());
     std::vector<char*> argv, envp;
     for (auto& p : parole)
@@ -107,6 +160,9 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     close(out[1]);
     close(err[1]);
     input_ = in[1];
+    struct stat info;
+    fstat(input_, &info);
+    tubo_input_ = "pipe:[" + std::to_string(info.st_ino) + "]";
     out_ = out[0];
     err_ = err[0];
     for (int fd : {input_, out_, err_})
@@ -188,11 +244,11 @@ bool Esecuzione::aspetta()
         if (input_ >= 0)
             ioctl(input_, FIONREAD, &in_coda);
         // asleep in read with nothing left in the pipe: it is waiting for us
-        if (in_coda == 0 && input_ >= 0 && dorme_in_lettura(pid_) == 0) {
+        if (in_coda == 0 && input_ >= 0 && qualcuno_legge(pid_, tubo_input_)) {
             raccogli(0);
             return true;
         }
-        raccogli(2);
+        raccogli(5);
     }
     throw std::runtime_error("the program neither waits for input nor ends; output so far:\n" +
                              uscita_);

@@ -11,9 +11,11 @@
 // How long any one expectation may take before the test gives up.
 std::chrono::milliseconds scadenza();
 
-// The descriptor pid is asleep reading from, or -1: asleep in read() means
-// waiting for input, not just slow.
-int dorme_in_lettura(pid_t pid);
+// True when some process of the session is asleep in read() on `file` (as
+// /proc names it: "pipe:[123]", "/dev/tty"): waiting for input, not just
+// slow. The whole session, since under wine the reader may be another
+// process or thread.
+bool qualcuno_legge(pid_t sessione, const std::string& file);
 
 class Esecuzione {
 public:
@@ -43,6 +45,7 @@ private:
     void controlla_fine();
 
     pid_t pid_ = -1;
+    std::string tubo_input_; // our input pipe, as /proc names it
     int input_ = -1;
     int out_ = -1;
     int err_ = -1;

@@ -47,14 +47,6 @@ void senza_blocco(int fd)
     fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-std::string nome_del_file(pid_t pid, int fd)
-{
-    char buf[256];
-    std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-    ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
-}
-
 // The job: its own process group, in the foreground, then the program.
 [[noreturn]] void lavoro(const Opzioni& o, int slave, int input, int out, int err)
 {
@@ -105,8 +97,10 @@ Terminale::Terminale(const Opzioni& o)
 {
     std::signal(SIGPIPE, SIG_IGN);
     struct winsize dimensioni = {24, 80, 0, 0};
-    if (openpty(&master_, &slave_, nullptr, nullptr, &dimensioni) != 0)
+    char nome[256];
+    if (openpty(&master_, &slave_, nome, nullptr, &dimensioni) != 0)
         throw std::runtime_error("openpty");
+    nome_slave_ = nome;
 
     int input = -1;
     if (!o.input_da_file.empty())
@@ -179,8 +173,7 @@ void Terminale::aspetta(const std::string& atteso, Lettura dove)
         raccogli(2);
         if (schermo_ != atteso)
             continue;
-        int fd = dorme_in_lettura(pid_);
-        if (dove == Lettura::input ? fd == 0 : fd > 2 && nome_del_file(pid_, fd) == "/dev/tty")
+        if (qualcuno_legge(shell_, dove == Lettura::input ? nome_slave_ : "/dev/tty"))
             return;
     }
     throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nwith the program " +

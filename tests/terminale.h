@@ -54,6 +54,7 @@ private:
     int err_ = -1;
     pid_t shell_ = -1;
     pid_t pid_ = -1;
+    std::string nome_slave_;
     bool finito_ = false;
     std::string schermo_;
     std::string tubo_;
