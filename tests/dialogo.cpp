@@ -44,3 +44,19 @@ std::string testo_completo()
 {
     return tappe().back().second;
 }
+
+std::size_t inizio_secondo_schermo()
+{
+    return testo_completo().find("\n\tArray creato");
+}
+
+std::string crlf(const std::string& testo)
+{
+    std::string r;
+    for (char c : testo) {
+        if (c == '\n')
+            r += '\r';
+        r += c;
+    }
+    return r;
+}

@@ -21,4 +21,11 @@ std::string testo_fino_a(const Punto& punto);
 // The whole text of a run.
 std::string testo_completo();
 
+// Where the second screen starts in that text: the pause, and the clear
+// that follows it, come right before.
+std::size_t inizio_secondo_schermo();
+
+// The text with each line end as a terminal or Windows' text mode writes it.
+std::string crlf(const std::string& testo);
+
 #endif

@@ -141,6 +141,11 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     if (amb.empty())
         for (char** e = environ; *e; ++e)
             amb.emplace_back(*e);
+#ifdef CONTATTI_WINE
+    // the prefix made once before the cases; no wine chatter on stderr
+    amb.emplace_back("WINEPREFIX=" CONTATTI_WINEPREFIX);
+    amb.emplace_back("WINEDEBUG=-all");
+#endif
     for (auto& e : amb)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
@@ -171,10 +176,10 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
 
 Esecuzione::~Esecuzione()
 {
-    if (!finita_) {
-        kill(pid_, SIGKILL);
+    // the whole session: under wine the interpreter may be running too
+    kill(-pid_, SIGKILL);
+    if (!finita_)
         waitpid(pid_, nullptr, 0);
-    }
     for (int fd : {input_, out_, err_})
         if (fd >= 0)
             close(fd);
@@ -198,9 +203,9 @@ void Esecuzione::controlla_fine()
 {
     if (!finita_ && waitpid(pid_, &stato_, WNOHANG) == pid_) {
         finita_ = true;
-        // the program is gone: everything it wrote is in the pipes
-        while (out_ >= 0 || err_ >= 0)
-            raccogli(100);
+        // it is gone, so all it wrote is in the pipes; under wine others may
+        // hold their write ends a while longer, so take no end of file for it
+        raccogli(0);
     }
 }
 
@@ -233,7 +238,7 @@ void Esecuzione::chiudi_input()
     input_ = -1;
 }
 
-bool Esecuzione::aspetta()
+bool Esecuzione::aspetta(const std::function<bool(const std::string&)>& atteso)
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
     while (std::chrono::steady_clock::now() < limite) {
@@ -246,10 +251,12 @@ bool Esecuzione::aspetta()
         // asleep in read with nothing left in the pipe: it is waiting for us
         if (in_coda == 0 && input_ >= 0 && qualcuno_legge(pid_, tubo_input_)) {
             raccogli(0);
-            return true;
+            if (atteso(uscita_))
+                return true;
         }
         raccogli(5);
     }
-    throw std::runtime_error("the program neither waits for input nor ends; output so far:\n" +
-                             uscita_);
+    throw std::runtime_error(
+        "the program neither waits for input with the expected text nor ends; output so far:\n" +
+        uscita_);
 }

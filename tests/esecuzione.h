@@ -4,6 +4,7 @@
 #define CONTATTI_TEST_ESECUZIONE_H
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -31,9 +32,9 @@ public:
     void scrivi(const std::string& testo);
     void chiudi_input();
 
-    // Waits until the program waits for input (true) or has ended (false).
-    // Throws when neither happens in time.
-    bool aspetta();
+    // Waits until the program waits for input having written what `atteso`
+    // accepts (true), or has ended (false). Throws when neither happens in time.
+    bool aspetta(const std::function<bool(const std::string&)>& atteso);
 
     const std::string& uscita() const { return uscita_; }
     const std::string& errori() const { return errori_; }

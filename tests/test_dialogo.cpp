@@ -2,6 +2,10 @@
 // names the prompt at which the program must then be waiting, or "fine"
 // once it must have ended. Every case then closes the input and checks the
 // whole text of the run, exit status 0 and nothing on standard error.
+//
+// Built a second time against the Windows build, run under wine: there the
+// command interpreter clears and pauses, writing text of its own, and line
+// ends are CR LF.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,11 +23,14 @@ struct Passo {
     Punto atteso;
 };
 
+enum class Dove { ovunque, solo_linux, solo_windows };
+
 struct Caso {
     std::string nome;
     std::vector<Passo> passi;
     std::vector<std::string> argomenti = {};
-    std::vector<std::string> ambiente = {};
+    std::vector<std::string> ambiente = {}; // replaces the whole environment
+    Dove dove = Dove::ovunque;
 };
 
 std::string lettere(std::size_t n)
@@ -67,7 +74,9 @@ const std::vector<Caso> casi = {
     {"nome_di_19", {{nome19 + "\n", "cognome"}}},
     {"nome_di_20", {{nome20 + "\n", "fine"}}},
     {"nome_di_20_senza_fine_riga", {{nome20, "fine"}}},
-    {"nome_di_19_con_cr_lf", {{nome19 + "\r\n", "fine"}}},
+    // a carriage return is a character like any other, except in Windows' text mode
+    {"nome_di_19_con_cr_lf", {{nome19 + "\r\n", "fine"}}, {}, {}, Dove::solo_linux},
+    {"nome_di_19_con_cr_lf", {{nome19 + "\r\n", "cognome"}}, {}, {}, Dove::solo_windows},
     {"cognome_di_29", {{"Mario\n", "cognome"}, {cognome29 + "\n", "eta"}}},
     {"cognome_di_30", {{"Mario\n", "cognome"}, {cognome30 + "\n", "fine"}}},
     {"righe_vuote_e_spazi_all_eta",
@@ -89,7 +98,8 @@ const std::vector<Caso> casi = {
     {"numero_oltre_64_bit", {{"Mario\nRossi\n99999999999999999999999999\n", "fine"}}},
     {"zeri_iniziali_non_contano",
      {{"Mario\nRossi\n0000000000002147483647\n", "telefono"}}},
-    {"telefono_con_lettere_dopo", {{"Mario\nRossi\n30\n123abc\n", "cognome 1"}}},
+    {"telefono_con_lettere_dopo",
+     {{"Mario\nRossi\n30\n123abc\n", "cognome 1"}, {"X", "cognome 1"}}},
     {"telefono_con_spazio_dopo", {{"Mario\nRossi\n30\n123 \n", "cognome 1"}}},
     {"telefono_con_cifre_e_fine_input", {{"Mario\nRossi\n30\n123", "telefono"}, {fine_input, "fine"}}},
     {"fine_input_al_nome", {{fine_input, "fine"}}},
@@ -112,8 +122,79 @@ const std::vector<Caso> casi = {
     {"argomenti_e_ambiente_non_contano",
      {{"Mario\n", "cognome"}, {"Rossi\n30\n5551234\n", "nome 1"}},
      {"--help", "-v", "cls"},
-     {"TERM=dumb", "LANG=it_IT.UTF-8", "PATH=/nonexistent", "COLUMNS=3"}},
+     {"TERM=dumb", "LANG=it_IT.UTF-8", "PATH=/nonexistent", "COLUMNS=3"},
+     Dove::solo_linux},
+    {"argomenti_non_contano",
+     {{"Mario\n", "cognome"}, {"Rossi\n30\n5551234\n", "nome 1"}},
+     {"/?", "pause", "&", "cls"},
+     {},
+     Dove::solo_windows},
 };
+
+#ifdef CONTATTI_WINE
+const Dove qui = Dove::solo_windows;
+
+bool sul_primo_schermo(const Punto& p)
+{
+    return p.find(' ') == std::string::npos && p != "fine" && p != "pausa";
+}
+
+// Text the command interpreter writes when it clears or pauses: anything but
+// the program's own, whose every line is indented by a tab.
+bool dell_interprete(const std::string& testo)
+{
+    return testo.find('\t') == std::string::npos;
+}
+
+// The program's text up to the point, with the interpreter's text allowed
+// before the first banner and between the two screens.
+bool mostra(const std::string& uscita, const Punto& punto)
+{
+    const std::size_t pausa = inizio_secondo_schermo();
+    const std::string testo =
+        punto == "pausa" ? testo_completo().substr(0, pausa) : testo_fino_a(punto);
+    const std::string primo = crlf(testo.substr(0, std::min(pausa, testo.size())));
+    const auto dove = uscita.find(primo);
+    if (dove == std::string::npos || !dell_interprete(uscita.substr(0, dove)))
+        return false;
+    const std::string resto = uscita.substr(dove + primo.size());
+    if (testo.size() < pausa)
+        return resto.empty();
+    const std::string secondo = crlf(testo.substr(pausa));
+    return resto.size() >= secondo.size() &&
+           resto.compare(resto.size() - secondo.size(), std::string::npos, secondo) == 0 &&
+           dell_interprete(resto.substr(0, resto.size() - secondo.size()));
+}
+
+// With no console, wine's interpreter pauses on the input pipe itself: it
+// waits there for a byte, its key, and takes it. So a step that would carry
+// the program past the pause stops there first, until a key is typed.
+bool pausa_sul_tubo(const Punto& prima, const Punto& atteso, bool input_chiuso)
+{
+    return !input_chiuso && sul_primo_schermo(prima) && !sul_primo_schermo(atteso);
+}
+#else
+const Dove qui = Dove::solo_linux;
+
+bool mostra(const std::string& uscita, const Punto& punto)
+{
+    return uscita == testo_fino_a(punto);
+}
+
+bool pausa_sul_tubo(const Punto&, const Punto&, bool)
+{
+    return false; // the pause waits on the terminal, or not at all
+}
+#endif
+
+std::vector<Caso> casi_di_qui()
+{
+    std::vector<Caso> scelti;
+    for (const Caso& c : casi)
+        if (c.dove == Dove::ovunque || c.dove == qui)
+            scelti.push_back(c);
+    return scelti;
+}
 
 void PrintTo(const Caso& caso, std::ostream* os)
 {
@@ -127,29 +208,41 @@ TEST_P(Dialogo, AttendeDoveDeve)
     const Caso& caso = GetParam();
     Esecuzione e(caso.argomenti, caso.ambiente);
 
-    ASSERT_TRUE(e.aspetta()) << "it does not wait at the first name";
-    ASSERT_EQ(e.uscita(), testo_fino_a("nome"));
+    Punto qui_attende = "nome";
+    auto mostra_dove_attende = [&](const std::string& uscita) {
+        return mostra(uscita, qui_attende);
+    };
+    ASSERT_TRUE(e.aspetta(mostra_dove_attende)) << "it does not wait at the first name";
+    ASSERT_PRED2(mostra, e.uscita(), "nome");
 
     for (const Passo& passo : caso.passi) {
         SCOPED_TRACE("after typing \"" + passo.digitato + "\"");
-        if (passo.digitato == fine_input)
+        const bool chiude = passo.digitato == fine_input;
+        if (chiude)
             e.chiudi_input();
         else
             e.scrivi(passo.digitato);
-        const bool attende = e.aspetta();
-        EXPECT_EQ(attende, passo.atteso != "fine");
-        ASSERT_EQ(e.uscita(), testo_fino_a(passo.atteso));
+        if (pausa_sul_tubo(qui_attende, passo.atteso, chiude)) {
+            qui_attende = "pausa";
+            ASSERT_TRUE(e.aspetta(mostra_dove_attende)) << "it does not wait at the pause";
+            e.scrivi(" ");
+        }
+        qui_attende = passo.atteso;
+        const bool attende = e.aspetta(mostra_dove_attende);
+        EXPECT_EQ(attende, qui_attende != "fine");
+        ASSERT_PRED2(mostra, e.uscita(), qui_attende);
     }
 
     e.chiudi_input();
-    EXPECT_FALSE(e.aspetta()) << "it goes on waiting once the input has ended";
-    EXPECT_EQ(e.uscita(), testo_completo());
+    EXPECT_FALSE(e.aspetta([](const std::string&) { return false; }))
+        << "it goes on waiting once the input has ended";
+    EXPECT_PRED2(mostra, e.uscita(), "fine");
     EXPECT_EQ(e.errori(), "");
     ASSERT_TRUE(WIFEXITED(e.stato()));
     EXPECT_EQ(WEXITSTATUS(e.stato()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, Dialogo, testing::ValuesIn(casi),
+INSTANTIATE_TEST_SUITE_P(Casi, Dialogo, testing::ValuesIn(casi_di_qui()),
                          [](const testing::TestParamInfo<Caso>& info) { return info.param.nome; });
 
 } // namespace

@@ -20,24 +20,6 @@ const std::string invito = "Premere un tasto per continuare . . . ";
 
 using Lettura = Terminale::Lettura;
 
-std::string crlf(const std::string& testo)
-{
-    std::string r;
-    for (char c : testo) {
-        if (c == '\n')
-            r += '\r';
-        r += c;
-    }
-    return r;
-}
-
-// Where the second screen starts in the program's text: the pause comes
-// right before it.
-std::size_t inizio_secondo_schermo()
-{
-    return testo_completo().find("\n\tArray creato");
-}
-
 // What the terminal must show: the program's text with the terminal's line
 // ends, each typed line echoed once (by the terminal, not the program), the
 // clear sequence before each banner and the pause prompt between them.
