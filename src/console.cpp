@@ -65,26 +65,28 @@ extern "C" void alla_fine(int segnale)
 {
     tcsetattr(terminale, TCSANOW, &originale);
     // end by the same signal, as the program would have without us
-    signal(segnale, SIG_DFL);
-    raise(segnale);
+    (void)signal(segnale, SIG_DFL);
+    (void)raise(segnale);
 }
 
-extern "C" void alla_sospensione(int)
+extern "C" void alla_sospensione(int /*segnale*/)
 {
     int errno_salvato = errno;
     tcsetattr(terminale, TCSANOW, &originale);
 
     // stop for real; raise returns once we are continued
-    signal(SIGTSTP, SIG_DFL);
+    (void)signal(SIGTSTP, SIG_DFL);
     sigset_t solo_tstp;
     sigemptyset(&solo_tstp);
     sigaddset(&solo_tstp, SIGTSTP);
-    raise(SIGTSTP);
+    (void)raise(SIGTSTP);
+    // raise does come back here, after the stop
+    // cppcheck-suppress unreachableCode
     sigprocmask(SIG_UNBLOCK, &solo_tstp, nullptr);
 
     // back again: catch the next Ctrl-Z and wait as before
     sigprocmask(SIG_BLOCK, &solo_tstp, nullptr);
-    signal(SIGTSTP, alla_sospensione);
+    (void)signal(SIGTSTP, alla_sospensione);
     tcsetattr(terminale, TCSANOW, &in_attesa);
     errno = errno_salvato;
 }
@@ -132,37 +134,43 @@ bool leggi_byte(int fd, unsigned char& byte)
 bool segue(int fd)
 {
     struct pollfd p = {fd, POLLIN, 0};
-    int pronti;
+    int pronti = 0;
     do
         pronti = poll(&p, 1, resto_del_tasto_ms);
     while (pronti < 0 && errno == EINTR);
     return pronti > 0 && (p.revents & POLLIN) != 0;
 }
 
-// Takes one whole key, so that none of its bytes is left for later:
-// arrows and function keys send escape sequences, accented letters
-// several bytes of UTF-8.
+// The rest of an escape sequence, once its ESC has been read: arrows and
+// function keys send ESC [ ... final byte, or ESC O and one byte; Alt with
+// a key sends ESC and that key.
+void leggi_sequenza(int fd)
+{
+    unsigned char byte = 0;
+    if (!segue(fd) || !leggi_byte(fd, byte))
+        return; // Esc on its own
+    if (byte == 'O') {
+        if (segue(fd))
+            leggi_byte(fd, byte);
+    } else if (byte == '[') {
+        // parameters and intermediates up to the final byte
+        while (segue(fd) && leggi_byte(fd, byte))
+            if (byte >= 0x40 && byte <= 0x7e)
+                break;
+    }
+}
+
+// Takes one whole key, so that none of its bytes is left for later: keys
+// that send escape sequences, and letters that take several bytes of UTF-8.
 void leggi_tasto(int fd)
 {
-    unsigned char byte;
+    unsigned char byte = 0;
     if (!leggi_byte(fd, byte))
         return;
-
     if (byte == 0x1b) {
-        if (!segue(fd) || !leggi_byte(fd, byte))
-            return; // Esc on its own
-        if (byte == 'O') {
-            if (segue(fd))
-                leggi_byte(fd, byte);
-        } else if (byte == '[') {
-            // parameters and intermediates up to the final byte
-            while (segue(fd) && leggi_byte(fd, byte))
-                if (byte >= 0x40 && byte <= 0x7e)
-                    break;
-        }
+        leggi_sequenza(fd);
         return;
     }
-
     int continuazioni = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : byte >= 0xc0 ? 1 : 0;
     while (continuazioni-- > 0 && segue(fd) && leggi_byte(fd, byte)) {
     }
@@ -173,7 +181,7 @@ void leggi_tasto(int fd)
 void pulisci_schermo()
 {
     // a file or a pipe gets no escape sequences
-    if (isatty(STDOUT_FILENO))
+    if (isatty(STDOUT_FILENO) == 1)
         std::cout << cancella << std::flush;
 }
 

@@ -22,9 +22,9 @@ int main()
     std::cout << "\n\tstruttura creata con l'istruzione typedef\n\n";
 
     std::cout << "\n\tInserisci il nome : ";
-    std::cin.getline(c.nome, 20);
+    std::cin.getline(c.nome, sizeof c.nome);
     std::cout << "\n\tInserisci il cognome : ";
-    std::cin.getline(c.cognome, 30);
+    std::cin.getline(c.cognome, sizeof c.cognome);
     std::cout << "\n\tInserisci l'eta' : ";
     std::cin >> c.eta;
     std::cout << "\n\tInserisci il telefono : ";
@@ -51,9 +51,9 @@ void array()
         std::cout << "\n\tInserisci il nome : ";
         // the line end left by the previous telephone number
         std::cin.ignore();
-        std::cin.getline(rubrica[i].nome, 20);
+        std::cin.getline(rubrica[i].nome, sizeof rubrica[i].nome);
         std::cout << "\tInserisci il cognome : ";
-        std::cin.getline(rubrica[i].cognome, 30);
+        std::cin.getline(rubrica[i].cognome, sizeof rubrica[i].cognome);
         std::cout << "\tInserisci l'eta' : ";
         std::cin >> rubrica[i].eta;
         std::cout << "\tInserisci il telefono : ";

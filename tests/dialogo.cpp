@@ -40,15 +40,9 @@ std::string testo_fino_a(const Punto& punto)
     throw std::invalid_argument("no such point: " + punto);
 }
 
-std::string testo_completo()
-{
-    return tappe().back().second;
-}
+std::string testo_completo() { return tappe().back().second; }
 
-std::size_t inizio_secondo_schermo()
-{
-    return testo_completo().find("\n\tArray creato");
-}
+std::size_t inizio_secondo_schermo() { return testo_completo().find("\n\tArray creato"); }
 
 std::string crlf(const std::string& testo)
 {

@@ -1,9 +1,9 @@
 #include "esecuzione.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>

@@ -19,7 +19,7 @@ std::chrono::milliseconds scadenza();
 bool qualcuno_legge(pid_t sessione, const std::string& file);
 
 class Esecuzione {
-public:
+  public:
     // Starts the program in a session of its own, so it has no controlling
     // terminal and its pause never waits.
     explicit Esecuzione(const std::vector<std::string>& argomenti = {},
@@ -41,7 +41,7 @@ public:
     bool finita() const { return finita_; }
     int stato() const { return stato_; } // as from waitpid
 
-private:
+  private:
     void raccogli(int attesa_ms);
     void controlla_fine();
 

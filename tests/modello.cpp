@@ -9,7 +9,7 @@ namespace {
 struct Attende {};
 
 class Input {
-public:
+  public:
     Input(const std::string& testo, bool chiuso) : testo_(testo), chiuso_(chiuso) {}
 
     bool buono() const { return !fallito_ && !fine_; }
@@ -83,7 +83,7 @@ public:
             ++pos_;
     }
 
-private:
+  private:
     static constexpr int NESSUNO = -1; // end of input
 
     static bool spazio(int c)

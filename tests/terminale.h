@@ -10,13 +10,13 @@
 #include <termios.h>
 
 struct Opzioni {
-    bool uscita_su_tubo = false;   // standard output to a pipe, not the terminal
-    std::string input_da_file;     // when set, standard input is this file
-    bool ignora_sighup = false;    // as under nohup
+    bool uscita_su_tubo = false; // standard output to a pipe, not the terminal
+    std::string input_da_file;   // when set, standard input is this file
+    bool ignora_sighup = false;  // as under nohup
 };
 
 class Terminale {
-public:
+  public:
     explicit Terminale(const Opzioni& opzioni = {});
     ~Terminale();
     Terminale(const Terminale&) = delete;
@@ -39,12 +39,12 @@ public:
     // The terminal's current settings.
     struct termios impostazioni() const;
 
-    const std::string& schermo();    // everything the terminal has shown
-    const std::string& tubo();       // standard output, when on a pipe
-    const std::string& errori();     // standard error
+    const std::string& schermo(); // everything the terminal has shown
+    const std::string& tubo();    // standard output, when on a pipe
+    const std::string& errori();  // standard error
     pid_t pid() const { return pid_; }
 
-private:
+  private:
     void raccogli(int attesa_ms);
 
     int master_ = -1;

@@ -55,15 +55,14 @@ std::vector<Passo> poi(std::vector<Passo> prima, const std::vector<Passo>& dopo)
 }
 
 const std::vector<Caso> casi = {
-    {"tipico",
-     poi(primo_schermo,
-         {{"Anna\n", "cognome 1"},   {"Bianchi\n", "eta 1"}, {"25\n", "telefono 1"},
-          {"111\n", "nome 2"},       {"Luca\n", "cognome 2"}, {"Verdi\n", "eta 2"},
-          {"40\n", "telefono 2"},    {"222\n", "nome 3"},     {"Sara\n", "cognome 3"},
-          {"Neri\n", "eta 3"},       {"35\n", "telefono 3"},  {"333\n", "nome 4"},
-          {"Paolo\n", "cognome 4"},  {"Gialli\n", "eta 4"},   {"50\n", "telefono 4"},
-          {"444\n", "nome 5"},       {"Elena\n", "cognome 5"}, {"Blu\n", "eta 5"},
-          {"60\n", "telefono 5"},    {"555\n", "fine"}})},
+    {"tipico", poi(primo_schermo,
+                   {{"Anna\n", "cognome 1"},  {"Bianchi\n", "eta 1"},   {"25\n", "telefono 1"},
+                    {"111\n", "nome 2"},      {"Luca\n", "cognome 2"},  {"Verdi\n", "eta 2"},
+                    {"40\n", "telefono 2"},   {"222\n", "nome 3"},      {"Sara\n", "cognome 3"},
+                    {"Neri\n", "eta 3"},      {"35\n", "telefono 3"},   {"333\n", "nome 4"},
+                    {"Paolo\n", "cognome 4"}, {"Gialli\n", "eta 4"},    {"50\n", "telefono 4"},
+                    {"444\n", "nome 5"},      {"Elena\n", "cognome 5"}, {"Blu\n", "eta 5"},
+                    {"60\n", "telefono 5"},   {"555\n", "fine"}})},
     {"tutto_in_una_volta",
      {{"Mario\nRossi\n30\n5551234\n"
        "A\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n",
@@ -83,8 +82,7 @@ const std::vector<Caso> casi = {
      {{"Mario\nRossi\n", "eta"}, {"\n", "eta"}, {"  \t\n", "eta"}, {"  42\n", "telefono"}}},
     {"eta_senza_fine_riga_attende", {{"Mario\nRossi\n30", "eta"}, {"\n", "telefono"}}},
     {"due_numeri_sulla_riga_dell_eta", {{"Mario\nRossi\n30 555\n", "nome 1"}}},
-    {"eta_con_segno_e_zeri",
-     {{"Mario\nRossi\n+30\n", "telefono"}, {"007\n", "nome 1"}}},
+    {"eta_con_segno_e_zeri", {{"Mario\nRossi\n+30\n", "telefono"}, {"007\n", "nome 1"}}},
     {"eta_negativa", {{"Mario\nRossi\n-5\n", "telefono"}}},
     {"eta_con_decimali", {{"Mario\nRossi\n30.5\n", "fine"}}},
     {"eta_in_lettere", {{"Mario\nRossi\ntrenta\n", "fine"}}},
@@ -96,12 +94,12 @@ const std::vector<Caso> casi = {
     {"eta_minima", {{"Mario\nRossi\n-2147483648\n", "telefono"}}},
     {"eta_sotto_il_minimo", {{"Mario\nRossi\n-2147483649\n", "fine"}}},
     {"numero_oltre_64_bit", {{"Mario\nRossi\n99999999999999999999999999\n", "fine"}}},
-    {"zeri_iniziali_non_contano",
-     {{"Mario\nRossi\n0000000000002147483647\n", "telefono"}}},
+    {"zeri_iniziali_non_contano", {{"Mario\nRossi\n0000000000002147483647\n", "telefono"}}},
     {"telefono_con_lettere_dopo",
      {{"Mario\nRossi\n30\n123abc\n", "cognome 1"}, {"X", "cognome 1"}}},
     {"telefono_con_spazio_dopo", {{"Mario\nRossi\n30\n123 \n", "cognome 1"}}},
-    {"telefono_con_cifre_e_fine_input", {{"Mario\nRossi\n30\n123", "telefono"}, {fine_input, "fine"}}},
+    {"telefono_con_cifre_e_fine_input",
+     {{"Mario\nRossi\n30\n123", "telefono"}, {fine_input, "fine"}}},
     {"fine_input_al_nome", {{fine_input, "fine"}}},
     {"fine_input_al_cognome", {{"Mario\n", "cognome"}, {fine_input, "fine"}}},
     {"fine_input_all_eta", {{"Mario\nRossi\n", "eta"}, {fine_input, "fine"}}},
@@ -115,10 +113,9 @@ const std::vector<Caso> casi = {
     {"telefono_con_lettere_nell_array",
      poi(primo_schermo, {{"Anna\nBianchi\n25\n999bc\n", "cognome 2"}})},
     {"errore_all_ultimo_contatto",
-     poi(primo_schermo,
-         {{"A\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\n", "nome 5"},
-          {"I\nJ\n5\n", "telefono 5"},
-          {"x\n", "fine"}})},
+     poi(primo_schermo, {{"A\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\n", "nome 5"},
+                         {"I\nJ\n5\n", "telefono 5"},
+                         {"x\n", "fine"}})},
     {"argomenti_e_ambiente_non_contano",
      {{"Mario\n", "cognome"}, {"Rossi\n30\n5551234\n", "nome 1"}},
      {"--help", "-v", "cls"},
@@ -141,10 +138,7 @@ bool sul_primo_schermo(const Punto& p)
 
 // Text the command interpreter writes when it clears or pauses: anything but
 // the program's own, whose every line is indented by a tab.
-bool dell_interprete(const std::string& testo)
-{
-    return testo.find('\t') == std::string::npos;
-}
+bool dell_interprete(const std::string& testo) { return testo.find('\t') == std::string::npos; }
 
 // The program's text up to the point, with the interpreter's text allowed
 // before the first banner and between the two screens.
@@ -176,10 +170,7 @@ bool pausa_sul_tubo(const Punto& prima, const Punto& atteso, bool input_chiuso)
 #else
 const Dove qui = Dove::solo_linux;
 
-bool mostra(const std::string& uscita, const Punto& punto)
-{
-    return uscita == testo_fino_a(punto);
-}
+bool mostra(const std::string& uscita, const Punto& punto) { return uscita == testo_fino_a(punto); }
 
 bool pausa_sul_tubo(const Punto&, const Punto&, bool)
 {
@@ -196,10 +187,7 @@ std::vector<Caso> casi_di_qui()
     return scelti;
 }
 
-void PrintTo(const Caso& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
 
 class Dialogo : public testing::TestWithParam<Caso> {};
 

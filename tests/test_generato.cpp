@@ -56,7 +56,7 @@ void prova(const std::string& input)
 }
 
 class Generatore {
-public:
+  public:
     explicit Generatore(unsigned s) : caso_(s) {}
 
     std::string input()
@@ -68,7 +68,7 @@ public:
         return in;
     }
 
-private:
+  private:
     int tra(int da, int a) { return std::uniform_int_distribution<int>(da, a)(caso_); }
 
     std::string fine_riga()
@@ -177,10 +177,9 @@ private:
         static const char* const segni[] = {"", "", "", "+", "-", "--", "+-"};
         n += segni[tra(0, 6)];
         n += std::string(static_cast<std::size_t>(tra(0, 9) ? tra(0, 2) : 30), '0');
-        static const char* const limiti[] = {"2147483647",          "2147483648",
-                                              "4294967295",          "4294967296",
-                                              "9223372036854775807", "9223372036854775808",
-                                              "18446744073709551616"};
+        static const char* const limiti[] = {
+            "2147483647",          "2147483648",          "4294967295",          "4294967296",
+            "9223372036854775807", "9223372036854775808", "18446744073709551616"};
         if (tra(0, 2) == 0) {
             n += limiti[tra(0, 6)];
         } else {

@@ -24,7 +24,7 @@ using Lettura = Terminale::Lettura;
 // ends, each typed line echoed once (by the terminal, not the program), the
 // clear sequence before each banner and the pause prompt between them.
 class Schermo {
-public:
+  public:
     void programma_fino_a(const Punto& punto)
     {
         const std::string& testo = punto == "pausa" ? testo_completo() : testo_fino_a(punto);
@@ -43,7 +43,7 @@ public:
     void eco(const std::string& digitato) { atteso_ += crlf(digitato); }
     const std::string& atteso() const { return atteso_; }
 
-private:
+  private:
     std::string atteso_ = cancella;
     std::size_t fatto_ = 0;
 };
@@ -118,10 +118,7 @@ struct Tasto {
     std::string byte;
 };
 
-void PrintTo(const Tasto& t, std::ostream* os)
-{
-    *os << t.nome;
-}
+void PrintTo(const Tasto& t, std::ostream* os) { *os << t.nome; }
 
 class TastiAllaPausa : public testing::TestWithParam<Tasto> {};
 
@@ -148,9 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Tasti, TastiAllaPausa,
                          testing::Values(Tasto{"lettera", "q"}, Tasto{"invio", "\r"},
                                          Tasto{"spazio", " "}, Tasto{"freccia", "\x1b[A"},
                                          Tasto{"f1", "\x1bOP"}, Tasto{"f5", "\x1b[15~"},
-                                         Tasto{"ctrl_freccia", "\x1b[1;5C"},
-                                         Tasto{"esc", "\x1b"}, Tasto{"alt_x", "\x1bx"},
-                                         Tasto{"e_accentata", "\xc3\xa8"},
+                                         Tasto{"ctrl_freccia", "\x1b[1;5C"}, Tasto{"esc", "\x1b"},
+                                         Tasto{"alt_x", "\x1bx"}, Tasto{"e_accentata", "\xc3\xa8"},
                                          Tasto{"euro", "\xe2\x82\xac"},
                                          Tasto{"emoji", "\xf0\x9f\x98\x80"}),
                          [](const testing::TestParamInfo<Tasto>& i) { return i.param.nome; });
@@ -163,10 +159,7 @@ struct Fine {
     int segnale;
 };
 
-void PrintTo(const Fine& f, std::ostream* os)
-{
-    *os << f.nome;
-}
+void PrintTo(const Fine& f, std::ostream* os) { *os << f.nome; }
 
 class SegnaliAllaPausa : public testing::TestWithParam<Fine> {};
 
@@ -191,8 +184,7 @@ TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
 INSTANTIATE_TEST_SUITE_P(Segnali, SegnaliAllaPausa,
                          testing::Values(Fine{"ctrl_c", "\x03", SIGINT},
                                          Fine{"ctrl_backslash", "\x1c", SIGQUIT},
-                                         Fine{"sigterm", "", SIGTERM},
-                                         Fine{"sighup", "", SIGHUP}),
+                                         Fine{"sigterm", "", SIGTERM}, Fine{"sighup", "", SIGHUP}),
                          [](const testing::TestParamInfo<Fine>& i) { return i.param.nome; });
 
 TEST(Terminale, CtrlZPoiRipresa)
