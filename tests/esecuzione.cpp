@@ -118,6 +118,31 @@ bool svuota(int fd, std::string& dove)
 
 } // namespace
 
+std::vector<std::string> comando()
+{
+#ifdef CONTATTI_WINE
+    return {CONTATTI_WINE, CONTATTI_BIN};
+#else
+    std::vector<std::string> parole;
+    if (const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO")) {
+        std::istringstream in(strumento);
+        for (std::string p; in >> p;)
+            parole.push_back(p);
+    }
+    // the tool by its full path: a case may run with no usable PATH
+    if (!parole.empty() && parole[0].find('/') == std::string::npos) {
+        std::istringstream percorso(std::getenv("PATH") ? std::getenv("PATH") : "");
+        for (std::string dir; std::getline(percorso, dir, ':');)
+            if (access((dir + "/" + parole[0]).c_str(), X_OK) == 0) {
+                parole[0] = dir + "/" + parole[0];
+                break;
+            }
+    }
+    parole.emplace_back(CONTATTI_BIN);
+    return parole;
+#endif
+}
+
 Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
                        const std::vector<std::string>& ambiente)
 {
@@ -127,11 +152,7 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     tubo(out);
     tubo(err);
 
-#ifdef CONTATTI_WINE
-    std::vector<std::string> parole{CONTATTI_WINE, CONTATTI_BIN};
-#else
-    std::vector<std::string> parole{CONTATTI_BIN};
-#endif
+    std::vector<std::string> parole = comando();
     parole.insert(parole.end(), argomenti.begin(), argomenti.end());
     std::vector<char*> argv, envp;
     for (auto& p : parole)

@@ -9,6 +9,10 @@
 #include <sys/types.h>
 #include <vector>
 
+// The command that runs the program: under wine for the Windows build, else
+// under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
+std::vector<std::string> comando();
+
 // How long any one expectation may take before the test gives up.
 std::chrono::milliseconds scadenza();
 

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "esecuzione.h"
 
@@ -48,7 +49,8 @@ void senza_blocco(int fd)
 }
 
 // The job: its own process group, in the foreground, then the program.
-[[noreturn]] void lavoro(const Opzioni& o, int slave, int input, int out, int err)
+[[noreturn]] void lavoro(const Opzioni& o, const std::vector<std::string>& parole, int slave,
+                         int input, int out, int err)
 {
     setpgid(0, 0);
     tcsetpgrp(slave, getpid());
@@ -60,8 +62,11 @@ void senza_blocco(int fd)
     dup2(input >= 0 ? input : slave, 0);
     dup2(out >= 0 ? out : slave, 1);
     dup2(err, 2);
-    char* argv[] = {const_cast<char*>(CONTATTI_BIN), nullptr};
-    execv(argv[0], argv);
+    std::vector<char*> argv;
+    for (const std::string& parola : parole)
+        argv.push_back(const_cast<char*>(parola.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
 }
 
@@ -76,7 +81,7 @@ void senza_blocco(int fd)
 
     pid_t figlio = fork();
     if (figlio == 0)
-        lavoro(o, slave, input, out, err);
+        lavoro(o, comando(), slave, input, out, err);
     setpgid(figlio, figlio);
     if (write(eventi, &figlio, sizeof figlio) != sizeof figlio)
         _exit(1);
