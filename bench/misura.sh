@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# What a whole scripted run costs (six contacts typed in full): instructions
+# (callgrind) and peak resident memory (GNU time), for the release build of
+# contatti and, beside it, for the same dialogue in plain C stdio.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=build-bench
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$dir" >/dev/null
+cc -O2 -o "$dir/contatti_c" bench/contatti.c
+
+input="$dir/corsa.txt"
+printf '%s\n' Mario Rossi 30 5551234 Anna Bianchi 25 3331111 Luca Verdi 40 3332222 \
+  Sara Neri 35 3333333 Paolo Gialli 50 3334444 Elena Blu 60 3335555 >"$input"
+
+istruzioni() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$input" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+memoria_kib() {
+  /usr/bin/time -v "$1" <"$input" 2>&1 >/dev/null |
+    sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p'
+}
+
+ci=$(istruzioni "$dir/contatti")
+cm=$(memoria_kib "$dir/contatti")
+ri=$(istruzioni "$dir/contatti_c")
+rm=$(memoria_kib "$dir/contatti_c")
+
+printf '%-22s %14s %16s\n' "" "instructions" "peak memory KiB"
+printf '%-22s %14s %16s\n' "contatti (release)" "$ci" "$cm"
+printf '%-22s %14s %16s\n' "C stdio version" "$ri" "$rm"
+verdetto() { if [ "$1" -le "$2" ]; then echo "at or below the C version"; else echo "ABOVE the C version"; fi; }
+echo "instructions: $(verdetto "$ci" "$ri"); peak memory: $(verdetto "$cm" "$rm")"
