@@ -32,7 +32,7 @@ static void pausa(void)
         return;
     if (tcgetattr(fd, &prima) == 0 && write(fd, invito, sizeof invito - 1) > 0) {
         crudo = prima;
-        crudo.c_lflag &= (tcflag_t)~(ICANON | ECHO);
+        crudo.c_lflag &= (tcflag_t) ~(ICANON | ECHO);
         tcsetattr(fd, TCSANOW, &crudo);
         if (read(fd, &tasto, 1) < 0)
             tasto = 0;
