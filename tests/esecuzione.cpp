@@ -197,10 +197,12 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
 
 Esecuzione::~Esecuzione()
 {
-    // the whole session: under wine the interpreter may be running too
-    kill(-pid_, SIGKILL);
-    if (!finita_)
+    // the whole session, under wine the interpreter too; once reaped, the
+    // number may already belong to someone else
+    if (!finita_) {
+        kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
+    }
     for (int fd : {input_, out_, err_})
         if (fd >= 0)
             close(fd);
@@ -280,4 +282,10 @@ bool Esecuzione::aspetta(const std::function<bool(const std::string&)>& atteso)
     throw std::runtime_error(
         "the program neither waits for input with the expected text nor ends; output so far:\n" +
         uscita_);
+}
+
+void Esecuzione::aspetta_la_fine()
+{
+    // the last prompt's text is the whole text, so no wait may pass for the end
+    aspetta([](const std::string&) { return false; });
 }

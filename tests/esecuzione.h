@@ -40,6 +40,9 @@ class Esecuzione {
     // accepts (true), or has ended (false). Throws when neither happens in time.
     bool aspetta(const std::function<bool(const std::string&)>& atteso);
 
+    // Waits until the program has ended; throws when it does not in time.
+    void aspetta_la_fine();
+
     const std::string& uscita() const { return uscita_; }
     const std::string& errori() const { return errori_; }
     bool finita() const { return finita_; }

@@ -216,14 +216,15 @@ TEST_P(Dialogo, AttendeDoveDeve)
             e.scrivi(" ");
         }
         qui_attende = passo.atteso;
-        const bool attende = e.aspetta(mostra_dove_attende);
-        EXPECT_EQ(attende, qui_attende != "fine");
+        if (qui_attende == "fine")
+            e.aspetta_la_fine();
+        else
+            EXPECT_TRUE(e.aspetta(mostra_dove_attende));
         ASSERT_PRED2(mostra, e.uscita(), qui_attende);
     }
 
     e.chiudi_input();
-    EXPECT_FALSE(e.aspetta([](const std::string&) { return false; }))
-        << "it goes on waiting once the input has ended";
+    e.aspetta_la_fine();
     EXPECT_PRED2(mostra, e.uscita(), "fine");
     EXPECT_EQ(e.errori(), "");
     ASSERT_TRUE(WIFEXITED(e.stato()));

@@ -35,24 +35,38 @@ std::string visibile(const std::string& s)
     return v;
 }
 
-void prova(const std::string& input)
+void prova_senza_tracce(const std::string& input)
 {
-    SCOPED_TRACE("input \"" + visibile(input) + "\"");
     Esecuzione e;
     e.scrivi(input);
 
     const Punto punto = dove_attende(input, false);
-    const bool attende =
-        e.aspetta([&](const std::string& uscita) { return uscita == testo_fino_a(punto); });
-    EXPECT_EQ(attende, punto != "fine") << "expected at " << punto;
+    if (punto == "fine")
+        e.aspetta_la_fine();
+    else
+        EXPECT_TRUE(e.aspetta([&](const std::string& uscita) {
+            return uscita == testo_fino_a(punto);
+        })) << "expected at "
+            << punto;
     ASSERT_EQ(e.uscita(), testo_fino_a(punto)) << "expected at " << punto;
 
     e.chiudi_input();
-    EXPECT_FALSE(e.aspetta([](const std::string&) { return false; }));
+    e.aspetta_la_fine();
     EXPECT_EQ(e.uscita(), testo_completo());
     EXPECT_EQ(e.errori(), "");
     ASSERT_TRUE(WIFEXITED(e.stato()));
     EXPECT_EQ(WEXITSTATUS(e.stato()), 0);
+}
+
+void prova(const std::string& input)
+{
+    SCOPED_TRACE("input \"" + visibile(input) + "\"");
+    try {
+        prova_senza_tracce(input);
+    } catch (const std::exception& errore) {
+        // a timeout, say: report it with the seed and the input
+        ADD_FAILURE() << errore.what();
+    }
 }
 
 class Generatore {
