@@ -35,7 +35,7 @@ std::string visibile(const std::string& s)
     return v;
 }
 
-void prova_senza_tracce(const std::string& input)
+void esegui(const std::string& input)
 {
     Esecuzione e;
     e.scrivi(input);
@@ -62,7 +62,7 @@ void prova(const std::string& input)
 {
     SCOPED_TRACE("input \"" + visibile(input) + "\"");
     try {
-        prova_senza_tracce(input);
+        esegui(input);
     } catch (const std::exception& errore) {
         // a timeout, say: report it with the seed and the input
         ADD_FAILURE() << errore.what();
@@ -224,7 +224,7 @@ TEST(Generato, OgniTaglioDiUnaCorsaIntera)
 TEST(Generato, IngressiACaso)
 {
     Generatore g(seme);
-    for (int i = 0; i < quanti && !HasFatalFailure(); i++) {
+    for (int i = 0; i < quanti && !HasFailure(); i++) {
         SCOPED_TRACE("seed " + std::to_string(seme) + ", input number " + std::to_string(i));
         prova(g.input());
     }
