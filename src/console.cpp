@@ -39,7 +39,7 @@ const char invito[] = "Premere un tasto per continuare . . . ";
 const int resto_del_tasto_ms = 100;
 
 // What the signal handlers need while the pause holds the terminal.
-int terminale = -1;
+volatile sig_atomic_t terminale = -1;
 struct termios originale;
 struct termios in_attesa;
 

@@ -63,6 +63,16 @@ void fino_alla_pausa(Terminale& t, Schermo& s, const std::string& telefono = "55
     }
 }
 
+// While it waits, at a prompt or at the pause, it writes nothing and spends
+// no CPU time.
+void resta_fermo(Terminale& t, const Schermo& s)
+{
+    const long cpu = tempo_cpu(t.pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.schermo(), s.atteso());
+    EXPECT_LE(tempo_cpu(t.pid()) - cpu, 1);
+}
+
 void atteso_zero(Terminale& t)
 {
     const int stato = t.aspetta_evento();
@@ -81,16 +91,13 @@ TEST(Terminale, UnaCorsaTipica)
     const struct termios durante = t.impostazioni();
     EXPECT_EQ(durante.c_lflag & (ICANON | ECHO), 0u) << "the key would be echoed or wait for Enter";
 
-    // it waits, writes nothing and spends nothing until a key comes
-    const long cpu = tempo_cpu(t.pid());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(t.schermo(), s.atteso());
-    EXPECT_LE(tempo_cpu(t.pid()) - cpu, 1);
+    resta_fermo(t, s);
 
     t.digita("x");
     s.programma_fino_a("nome 1");
     t.aspetta(s.atteso(), Lettura::input);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+    resta_fermo(t, s);
 
     for (int n = 1; n <= 5; n++) {
         const std::string num = std::to_string(n);
