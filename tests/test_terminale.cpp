@@ -25,42 +25,51 @@ using Lettura = Terminale::Lettura;
 // clear sequence before each banner and the pause prompt between them.
 class Schermo {
   public:
-    void programma_fino_a(const Punto& punto)
+    // The program's text up to where it waits at `punto`.
+    void programma_fino_a(const Punto& punto) { fino_a(testo_fino_a(punto).size()); }
+
+    // The first screen's last line ends, then the pause prompt.
+    void pausa()
     {
-        const std::string& testo = punto == "pausa" ? testo_completo() : testo_fino_a(punto);
-        const std::size_t fine = punto == "pausa" ? inizio_secondo_schermo() : testo.size();
-        const std::size_t pausa = inizio_secondo_schermo();
-        if (fatto_ <= pausa && fine > pausa) {
-            programma_fino_a("pausa");
-            atteso_ += "\r\n" + cancella;
-        }
-        if (fine > fatto_)
-            atteso_ += crlf(testo.substr(fatto_, fine - fatto_));
-        if (punto == "pausa" && fatto_ < pausa)
-            atteso_ += invito;
-        fatto_ = std::max(fatto_, fine);
+        fino_a(inizio_secondo_schermo());
+        atteso_ += invito;
     }
+
+    // The key at the pause: not echoed; the pause ends its line, and the
+    // second screen starts on a clean screen.
+    void tasto() { atteso_ += "\r\n" + cancella; }
+
     void eco(const std::string& digitato) { atteso_ += crlf(digitato); }
     const std::string& atteso() const { return atteso_; }
 
   private:
+    void fino_a(std::size_t fine)
+    {
+        atteso_ += crlf(testo_completo().substr(fatto_, fine - fatto_));
+        fatto_ = fine;
+    }
+
     std::string atteso_ = cancella;
     std::size_t fatto_ = 0;
 };
 
 // Types one line per prompt of the first screen and stops at the pause.
-void fino_alla_pausa(Terminale& t, Schermo& s, const std::string& telefono = "5551234\n")
+void fino_alla_pausa(Terminale& t, Schermo& s)
 {
     s.programma_fino_a("nome");
     t.aspetta(s.atteso(), Lettura::input);
     const std::pair<std::string, Punto> righe[] = {
-        {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}, {telefono, "pausa"}};
+        {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}};
     for (const auto& [riga, punto] : righe) {
         t.digita(riga);
         s.eco(riga);
         s.programma_fino_a(punto);
-        t.aspetta(s.atteso(), punto == "pausa" ? Lettura::pausa : Lettura::input);
+        t.aspetta(s.atteso(), Lettura::input);
     }
+    t.digita("5551234\n");
+    s.eco("5551234\n");
+    s.pausa();
+    t.aspetta(s.atteso(), Lettura::pausa);
 }
 
 // While it waits, at a prompt or at the pause, it writes nothing and spends
@@ -94,6 +103,7 @@ TEST(Terminale, UnaCorsaTipica)
     resta_fermo(t, s);
 
     t.digita("x");
+    s.tasto();
     s.programma_fino_a("nome 1");
     t.aspetta(s.atteso(), Lettura::input);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
@@ -137,6 +147,7 @@ TEST_P(TastiAllaPausa, NonLascianoNulla)
     fino_alla_pausa(t, s);
 
     t.digita(GetParam().byte);
+    s.tasto();
     s.programma_fino_a("nome 1");
     t.aspetta(s.atteso(), Lettura::input);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
@@ -212,6 +223,7 @@ TEST(Terminale, CtrlZPoiRipresa)
     EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0u);
 
     t.digita("\r");
+    s.tasto();
     s.programma_fino_a("nome 1");
     t.aspetta(s.atteso(), Lettura::input);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
