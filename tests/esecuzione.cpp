@@ -100,9 +100,12 @@ void tubo(int fd[2])
         throw std::runtime_error("pipe2");
 }
 
-// Reads what is there without blocking; false at end of file.
-bool svuota(int fd, std::string& dove)
+} // namespace
+
+void svuota(int& fd, std::string& dove)
 {
+    if (fd < 0)
+        return;
     char buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
@@ -112,11 +115,13 @@ bool svuota(int fd, std::string& dove)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        return n != 0;
+        if (n < 0 && errno == EAGAIN)
+            return;
+        close(fd); // end of file, or a hung-up terminal
+        fd = -1;
+        return;
     }
 }
-
-} // namespace
 
 std::vector<std::string> comando()
 {
@@ -212,14 +217,8 @@ void Esecuzione::raccogli(int attesa_ms)
 {
     struct pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
     poll(p, 2, attesa_ms);
-    if (out_ >= 0 && !svuota(out_, uscita_)) {
-        close(out_);
-        out_ = -1;
-    }
-    if (err_ >= 0 && !svuota(err_, errori_)) {
-        close(err_);
-        err_ = -1;
-    }
+    svuota(out_, uscita_);
+    svuota(err_, errori_);
 }
 
 void Esecuzione::controlla_fine()

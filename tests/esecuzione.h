@@ -9,6 +9,10 @@
 #include <sys/types.h>
 #include <vector>
 
+// Appends what can be read from the non-blocking fd now; at its end (or on
+// a hung-up terminal) closes it and sets it to -1.
+void svuota(int& fd, std::string& dove);
+
 // The command that runs the program: under wine for the Windows build, else
 // under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
 std::vector<std::string> comando();

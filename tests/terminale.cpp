@@ -21,27 +21,6 @@
 
 namespace {
 
-void leggi_tutto(int& fd, std::string& dove)
-{
-    if (fd < 0)
-        return;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0) {
-            dove.append(buf, static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno == EAGAIN)
-            return;
-        close(fd); // end of file, or a hung-up terminal
-        fd = -1;
-        return;
-    }
-}
-
 void senza_blocco(int fd)
 {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -160,9 +139,9 @@ void Terminale::raccogli(int attesa_ms)
 {
     struct pollfd p[3] = {{master_, POLLIN, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
     poll(p, 3, attesa_ms);
-    leggi_tutto(master_, schermo_);
-    leggi_tutto(out_, tubo_);
-    leggi_tutto(err_, errori_);
+    svuota(master_, schermo_);
+    svuota(out_, tubo_);
+    svuota(err_, errori_);
 }
 
 void Terminale::digita(const std::string& tasti)
@@ -186,6 +165,18 @@ void Terminale::aspetta(const std::string& atteso, Lettura dove)
                              "; the screen is\n" + visibile(schermo_));
 }
 
+void Terminale::mostra(const std::string& atteso)
+{
+    const auto limite = std::chrono::steady_clock::now() + scadenza();
+    while (std::chrono::steady_clock::now() < limite) {
+        raccogli(2);
+        if (schermo_ == atteso)
+            return;
+    }
+    throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nbut it is\n" +
+                             visibile(schermo_));
+}
+
 int Terminale::aspetta_evento()
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
@@ -197,14 +188,7 @@ int Terminale::aspetta_evento()
                 throw std::runtime_error("the shell went away");
             if (!WIFSTOPPED(stato)) {
                 finito_ = true;
-                raccogli(0);
-                // the program is gone: drain its pipes to their end
-                while (out_ >= 0 || err_ >= 0) {
-                    leggi_tutto(out_, tubo_);
-                    leggi_tutto(err_, errori_);
-                    struct pollfd q[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-                    poll(q, 2, 100);
-                }
+                raccogli(0); // all it wrote to its pipes is there by now
             }
             return stato;
         }

@@ -30,6 +30,10 @@ class Terminale {
     enum class Lettura { input, pausa };
     void aspetta(const std::string& atteso, Lettura dove);
 
+    // Waits until the terminal shows exactly `atteso`, whatever the program
+    // is doing; what a program wrote reaches the terminal a moment later.
+    void mostra(const std::string& atteso);
+
     // Waits for the program to stop or end, and returns its wait status.
     int aspetta_evento();
 
