@@ -52,6 +52,12 @@ std::string nome_del_file(const std::string& processo, long fd)
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
 }
 
+void tubo(int fd[2])
+{
+    if (pipe2(fd, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2");
+}
+
 } // namespace
 
 bool qualcuno_legge(pid_t sessione, const std::string& file)
@@ -91,16 +97,6 @@ bool qualcuno_legge(pid_t sessione, const std::string& file)
     closedir(proc);
     return trovato;
 }
-
-namespace {
-
-void tubo(int fd[2])
-{
-    if (pipe2(fd, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe2");
-}
-
-} // namespace
 
 void svuota(int& fd, std::string& dove)
 {
