@@ -119,6 +119,15 @@ void svuota(int& fd, std::string& dove)
     }
 }
 
+std::vector<char*> per_exec(const std::vector<std::string>& parole)
+{
+    std::vector<char*> v;
+    for (const std::string& p : parole)
+        v.push_back(const_cast<char*>(p.c_str()));
+    v.push_back(nullptr);
+    return v;
+}
+
 std::vector<std::string> comando()
 {
 #ifdef CONTATTI_WINE
@@ -155,10 +164,6 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
 
     std::vector<std::string> parole = comando();
     parole.insert(parole.end(), argomenti.begin(), argomenti.end());
-    std::vector<char*> argv, envp;
-    for (auto& p : parole)
-        argv.push_back(const_cast<char*>(p.c_str()));
-    argv.push_back(nullptr);
     std::vector<std::string> amb = ambiente;
     if (amb.empty())
         for (char** e = environ; *e; ++e)
@@ -168,9 +173,7 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     amb.emplace_back("WINEPREFIX=" CONTATTI_WINEPREFIX);
     amb.emplace_back("WINEDEBUG=-all");
 #endif
-    for (auto& e : amb)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char*> argv = per_exec(parole), envp = per_exec(amb);
 
     pid_ = fork();
     if (pid_ < 0)

@@ -13,6 +13,9 @@
 // a hung-up terminal) closes it and sets it to -1.
 void svuota(int& fd, std::string& dove);
 
+// The words as exec wants them: pointers into `parole`, then a null.
+std::vector<char*> per_exec(const std::vector<std::string>& parole);
+
 // The command that runs the program: under wine for the Windows build, else
 // under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
 std::vector<std::string> comando();

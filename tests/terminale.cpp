@@ -41,10 +41,7 @@ void senza_blocco(int fd)
     dup2(input >= 0 ? input : slave, 0);
     dup2(out >= 0 ? out : slave, 1);
     dup2(err, 2);
-    std::vector<char*> argv;
-    for (const std::string& parola : parole)
-        argv.push_back(const_cast<char*>(parola.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = per_exec(parole);
     execv(argv[0], argv.data());
     _exit(127);
 }

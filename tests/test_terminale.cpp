@@ -261,6 +261,7 @@ TEST(Terminale, InputDaFileLaPausaAttendeComunque)
     Opzioni o;
     o.input_da_file = nome;
     Terminale t(o);
+    std::remove(nome); // the program has it open already
 
     const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
     t.aspetta(cancella + primo + invito, Lettura::pausa);
@@ -268,7 +269,6 @@ TEST(Terminale, InputDaFileLaPausaAttendeComunque)
     atteso_zero(t);
     t.mostra(cancella + primo + invito + "\r\n" + cancella +
              crlf(testo_completo().substr(inizio_secondo_schermo())));
-    std::remove(nome);
 }
 
 TEST(Terminale, IlTerminaleSparisceAllaPausa)
