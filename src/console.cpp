@@ -29,6 +29,8 @@ void pausa()
 #include <termios.h>
 #include <unistd.h>
 
+#include "tasto.h"
+
 namespace {
 
 // cursor home, clear the screen, clear the scrollback
@@ -38,15 +40,126 @@ const char invito[] = "Premere un tasto per continuare . . . ";
 // how long the rest of a key's bytes may take to follow its first
 const int resto_del_tasto_ms = 100;
 
-// What the signal handlers need while the pause holds the terminal.
-volatile sig_atomic_t terminale = -1;
+// Shared with the signal handlers. `tiene` says the pause holds the
+// terminal: its settings are on, or go back on when we are continued. It
+// changes only with every handled signal blocked, and each handler blocks
+// the others, so no handler ever sees the terminal half switched.
+volatile sig_atomic_t tiene = 0;
+int terminale = -1;
 struct termios originale;
 struct termios in_attesa;
 
-const int segnali_di_fine[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-const int n_segnali = sizeof segnali_di_fine / sizeof segnali_di_fine[0];
-struct sigaction precedenti[n_segnali];
-struct sigaction precedente_tstp;
+extern "C" void alla_fine(int segnale);
+extern "C" void alla_sospensione(int segnale);
+extern "C" void alla_ripresa(int segnale);
+
+struct Gestore {
+    int segnale;
+    void (*funzione)(int);
+};
+const Gestore gestori[] = {{SIGINT, alla_fine},         {SIGTERM, alla_fine},
+                           {SIGHUP, alla_fine},         {SIGQUIT, alla_fine},
+                           {SIGTSTP, alla_sospensione}, {SIGCONT, alla_ripresa}};
+const int n_gestori = sizeof gestori / sizeof gestori[0];
+struct sigaction precedenti[n_gestori];
+
+sigset_t tutti_i_gestiti()
+{
+    sigset_t insieme;
+    sigemptyset(&insieme);
+    for (const Gestore& g : gestori)
+        sigaddset(&insieme, g.segnale);
+    return insieme;
+}
+
+// Applies settings, also when a stop (the kernel's SIGTTOU to a background
+// job, say) and a continue interrupt the call.
+bool imposta(const struct termios& impostazioni)
+{
+    for (;;) {
+        if (tcsetattr(terminale, TCSANOW, &impostazioni) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+extern "C" void alla_fine(int segnale)
+{
+    const int errno_salvato = errno;
+    if (tiene != 0) {
+        tiene = 0;
+        imposta(originale);
+    }
+    // End by the same signal, as the program would have without us: it is
+    // blocked in here, so the end comes as this handler returns.
+    struct sigaction predefinita = {};
+    predefinita.sa_handler = SIG_DFL;
+    sigaction(segnale, &predefinita, nullptr);
+    raise(segnale);
+    errno = errno_salvato;
+}
+
+extern "C" void alla_sospensione(int /*segnale*/)
+{
+    const int errno_salvato = errno;
+    if (tiene != 0)
+        imposta(originale); // stopped, the terminal is the shell's
+
+    // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
+    // raised signal waits, blocked in here; the stop takes place inside the
+    // first sigprocmask, which returns once we are continued.
+    struct sigaction nostra = {};
+    struct sigaction predefinita = {};
+    predefinita.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &predefinita, &nostra);
+    raise(SIGTSTP);
+    sigset_t solo_tstp;
+    sigemptyset(&solo_tstp);
+    sigaddset(&solo_tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &solo_tstp, nullptr);
+    sigprocmask(SIG_BLOCK, &solo_tstp, nullptr);
+    sigaction(SIGTSTP, &nostra, nullptr);
+
+    // Continued: wait as before. SIGCONT's handler, held back until we
+    // return, does the same; this covers an orphaned job, which never stops.
+    if (tiene != 0)
+        imposta(in_attesa);
+    errno = errno_salvato;
+}
+
+extern "C" void alla_ripresa(int /*segnale*/)
+{
+    const int errno_salvato = errno;
+    // after any stop, Ctrl-Z or not, the shell may have put its own settings back
+    if (tiene != 0)
+        imposta(in_attesa);
+    errno = errno_salvato;
+}
+
+void cattura_segnali()
+{
+    const sigset_t gestiti = tutti_i_gestiti();
+    for (int i = 0; i < n_gestori; i++) {
+        const int segnale = gestori[i].segnale;
+        sigaction(segnale, nullptr, &precedenti[i]);
+        // an ignored signal stays ignored (nohup, say); a continue continues
+        // us whether or not it is ignored
+        if (precedenti[i].sa_handler == SIG_IGN && segnale != SIGCONT)
+            continue;
+        struct sigaction nuova = {};
+        nuova.sa_handler = gestori[i].funzione;
+        nuova.sa_mask = gestiti;
+        nuova.sa_flags = SA_RESTART;
+        sigaction(segnale, &nuova, nullptr);
+    }
+}
+
+void rilascia_segnali()
+{
+    for (int i = 0; i < n_gestori; i++)
+        sigaction(gestori[i].segnale, &precedenti[i], nullptr);
+}
 
 void scrivi(int fd, const char* testo, std::size_t n)
 {
@@ -61,60 +174,20 @@ void scrivi(int fd, const char* testo, std::size_t n)
     }
 }
 
-extern "C" void alla_fine(int segnale)
+// A job in the background is stopped here by the terminal (SIGTTOU) until it
+// is brought to the foreground, so the settings it takes are the ones the
+// shell gives its foreground jobs, not those of the shell's own line editor.
+void aspetta_il_primo_piano(int fd)
 {
-    tcsetattr(terminale, TCSANOW, &originale);
-    // end by the same signal, as the program would have without us
-    (void)signal(segnale, SIG_DFL);
-    (void)raise(segnale);
-}
-
-extern "C" void alla_sospensione(int /*segnale*/)
-{
-    int errno_salvato = errno;
-    tcsetattr(terminale, TCSANOW, &originale);
-
-    // stop for real; raise returns once we are continued
-    (void)signal(SIGTSTP, SIG_DFL);
-    sigset_t solo_tstp;
-    sigemptyset(&solo_tstp);
-    sigaddset(&solo_tstp, SIGTSTP);
-    (void)raise(SIGTSTP);
-    // raise does come back here, after the stop
-    // cppcheck-suppress unreachableCode
-    sigprocmask(SIG_UNBLOCK, &solo_tstp, nullptr);
-
-    // back again: catch the next Ctrl-Z and wait as before
-    sigprocmask(SIG_BLOCK, &solo_tstp, nullptr);
-    (void)signal(SIGTSTP, alla_sospensione);
-    tcsetattr(terminale, TCSANOW, &in_attesa);
-    errno = errno_salvato;
-}
-
-// Installs handler for sig unless it was ignored (e.g. under nohup).
-void cattura(int segnale, void (*gestore)(int), struct sigaction* precedente)
-{
-    sigaction(segnale, nullptr, precedente);
-    if (precedente->sa_handler == SIG_IGN)
+    struct sigaction ttou = {};
+    sigaction(SIGTTOU, nullptr, &ttou);
+    sigset_t bloccati;
+    sigprocmask(SIG_BLOCK, nullptr, &bloccati);
+    // with SIGTTOU ignored or blocked the call would take the terminal, not wait
+    if (ttou.sa_handler == SIG_IGN || sigismember(&bloccati, SIGTTOU) == 1)
         return;
-    struct sigaction nuova = {};
-    nuova.sa_handler = gestore;
-    sigemptyset(&nuova.sa_mask);
-    sigaction(segnale, &nuova, nullptr);
-}
-
-void cattura_segnali()
-{
-    for (int i = 0; i < n_segnali; i++)
-        cattura(segnali_di_fine[i], alla_fine, &precedenti[i]);
-    cattura(SIGTSTP, alla_sospensione, &precedente_tstp);
-}
-
-void rilascia_segnali()
-{
-    for (int i = 0; i < n_segnali; i++)
-        sigaction(segnali_di_fine[i], &precedenti[i], nullptr);
-    sigaction(SIGTSTP, &precedente_tstp, nullptr);
+    while (tcgetpgrp(fd) != getpgrp() && tcsetpgrp(fd, getpgrp()) != 0 && errno == EINTR) {
+    }
 }
 
 // One byte from the terminal; false once it has gone away or failed.
@@ -141,39 +214,13 @@ bool segue(int fd)
     return pronti > 0 && (p.revents & POLLIN) != 0;
 }
 
-// The rest of an escape sequence, once its ESC has been read: arrows and
-// function keys send ESC [ ... final byte, or ESC O and one byte; Alt with
-// a key sends ESC and that key.
-void leggi_sequenza(int fd)
-{
-    unsigned char byte = 0;
-    if (!segue(fd) || !leggi_byte(fd, byte))
-        return; // Esc on its own
-    if (byte == 'O') {
-        if (segue(fd))
-            leggi_byte(fd, byte);
-    } else if (byte == '[') {
-        // parameters and intermediates up to the final byte
-        while (segue(fd) && leggi_byte(fd, byte))
-            if (byte >= 0x40 && byte <= 0x7e)
-                break;
-    }
-}
-
-// Takes one whole key, so that none of its bytes is left for later: keys
-// that send escape sequences, and letters that take several bytes of UTF-8.
+// Takes one whole key, so that none of its bytes is left for the program.
 void leggi_tasto(int fd)
 {
-    unsigned char byte = 0;
-    if (!leggi_byte(fd, byte))
+    unsigned char primo = 0;
+    if (!leggi_byte(fd, primo))
         return;
-    if (byte == 0x1b) {
-        leggi_sequenza(fd);
-        return;
-    }
-    int continuazioni = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : byte >= 0xc0 ? 1 : 0;
-    while (continuazioni-- > 0 && segue(fd) && leggi_byte(fd, byte)) {
-    }
+    resto_del_tasto(primo, [fd](unsigned char& byte) { return segue(fd) && leggi_byte(fd, byte); });
 }
 
 } // namespace
@@ -193,6 +240,7 @@ void pausa()
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return; // no terminal: a pause that cannot run
+    aspetta_il_primo_piano(fd);
     if (tcgetattr(fd, &originale) != 0) {
         close(fd);
         return;
@@ -200,17 +248,33 @@ void pausa()
 
     scrivi(fd, invito, sizeof invito - 1);
 
+    // one key as it comes, not shown; Ctrl-S and Ctrl-Q are keys too, and so
+    // are Ctrl-V and Ctrl-O, which BSD terminals take for themselves
     in_attesa = originale;
-    in_attesa.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    in_attesa.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    in_attesa.c_iflag &= static_cast<tcflag_t>(~IXON);
     in_attesa.c_cc[VMIN] = 1;
     in_attesa.c_cc[VTIME] = 0;
 
+    // Both switches happen with the handled signals held back: a signal
+    // that comes meanwhile is handled after, as the whole switch has left it.
+    const sigset_t gestiti = tutti_i_gestiti();
+    sigset_t maschera;
     terminale = fd;
-    cattura_segnali(); // before the change, so no signal finds it unrestored
-    if (tcsetattr(fd, TCSANOW, &in_attesa) == 0)
+    sigprocmask(SIG_BLOCK, &gestiti, &maschera);
+    cattura_segnali();
+    tiene = 1;
+    const bool in_pausa = imposta(in_attesa);
+    sigprocmask(SIG_SETMASK, &maschera, nullptr);
+
+    if (in_pausa)
         leggi_tasto(fd);
-    tcsetattr(fd, TCSANOW, &originale);
+
+    sigprocmask(SIG_BLOCK, &gestiti, &maschera);
+    tiene = 0;
+    imposta(originale);
     rilascia_segnali();
+    sigprocmask(SIG_SETMASK, &maschera, nullptr); // what came meanwhile takes its usual course
     terminale = -1;
 
     scrivi(fd, "\n", 1);
