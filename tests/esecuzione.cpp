@@ -128,6 +128,17 @@ std::vector<char*> per_exec(const std::vector<std::string>& parole)
     return v;
 }
 
+std::string percorso_di(const std::string& programma)
+{
+    if (programma.find('/') != std::string::npos)
+        return programma;
+    std::istringstream percorso(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(percorso, dir, ':');)
+        if (access((dir + "/" + programma).c_str(), X_OK) == 0)
+            return dir + "/" + programma;
+    return "";
+}
+
 std::vector<std::string> comando()
 {
 #ifdef CONTATTI_WINE
@@ -140,14 +151,8 @@ std::vector<std::string> comando()
             parole.push_back(p);
     }
     // the tool by its full path: a case may run with no usable PATH
-    if (!parole.empty() && parole[0].find('/') == std::string::npos) {
-        std::istringstream percorso(std::getenv("PATH") ? std::getenv("PATH") : "");
-        for (std::string dir; std::getline(percorso, dir, ':');)
-            if (access((dir + "/" + parole[0]).c_str(), X_OK) == 0) {
-                parole[0] = dir + "/" + parole[0];
-                break;
-            }
-    }
+    if (!parole.empty() && !percorso_di(parole[0]).empty())
+        parole[0] = percorso_di(parole[0]);
     parole.emplace_back(CONTATTI_BIN);
     return parole;
 #endif

@@ -16,6 +16,9 @@ void svuota(int& fd, std::string& dove);
 // The words as exec wants them: pointers into `parole`, then a null.
 std::vector<char*> per_exec(const std::vector<std::string>& parole);
 
+// A program's full path, looked up in PATH; empty if it is not there.
+std::string percorso_di(const std::string& programma);
+
 // The command that runs the program: under wine for the Windows build, else
 // under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
 std::vector<std::string> comando();

@@ -27,12 +27,21 @@ void senza_blocco(int fd)
     fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-// The job: its own process group, in the foreground, then the program.
+// What the shell tells the test: the job's wait status, and the terminal's
+// settings as they were at that moment.
+struct Evento {
+    int stato;
+    struct termios impostazioni;
+};
+
+// The job: its own process group, in the foreground unless started in the
+// background, then the program.
 [[noreturn]] void lavoro(const Opzioni& o, const std::vector<std::string>& parole, int slave,
                          int input, int out, int err)
 {
     setpgid(0, 0);
-    tcsetpgrp(slave, getpid());
+    if (!o.in_sfondo)
+        tcsetpgrp(slave, getpid());
     std::signal(SIGTTOU, SIG_DFL);
     std::signal(SIGHUP, o.ignora_sighup ? SIG_IGN : SIG_DFL);
     struct rlimit niente = {0, 0};
@@ -46,29 +55,57 @@ void senza_blocco(int fd)
     _exit(127);
 }
 
-// The shell: leads the session, owns the terminal, reports the job's
-// stops and its end through `eventi`.
-[[noreturn]] void shell(const Opzioni& o, int slave, int input, int out, int err, int eventi)
+// The shell: leads the session, owns the terminal, reports the job's stops
+// and its end through `eventi`, and takes 'f' (fg) and 'b' (bg) on `comandi`.
+[[noreturn]] void shell(const Opzioni& o, int slave, int input, int out, int err, int eventi,
+                        int comandi)
 {
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
     std::signal(SIGHUP, SIG_IGN); // outlive a hang-up, to report the job
     std::signal(SIGTTOU, SIG_IGN);
+    struct termios normali;
+    tcgetattr(slave, &normali);
+    const struct termios editor = da_editor(normali);
 
     pid_t figlio = fork();
-    if (figlio == 0)
-        lavoro(o, comando(), slave, input, out, err);
+    if (figlio == 0) {
+        std::vector<std::string> parole = o.davanti;
+        for (const std::string& p : comando())
+            parole.push_back(p);
+        lavoro(o, parole, slave, input, out, err);
+    }
     setpgid(figlio, figlio);
+    if (o.in_sfondo)
+        tcsetattr(slave, TCSANOW, &editor); // back at its prompt at once
     if (write(eventi, &figlio, sizeof figlio) != sizeof figlio)
         _exit(1);
     for (;;) {
-        int stato;
-        if (waitpid(figlio, &stato, WUNTRACED) != figlio)
+        Evento e = {};
+        const pid_t cambiato = waitpid(figlio, &e.stato, WUNTRACED | WNOHANG);
+        if (cambiato < 0)
             _exit(1);
-        if (write(eventi, &stato, sizeof stato) != sizeof stato)
-            _exit(1);
-        if (!WIFSTOPPED(stato))
-            _exit(0);
+        if (cambiato == figlio) {
+            tcgetattr(slave, &e.impostazioni);
+            if (WIFSTOPPED(e.stato)) {
+                // back at its prompt
+                tcsetpgrp(slave, getpgrp());
+                tcsetattr(slave, TCSANOW, &editor);
+            }
+            if (write(eventi, &e, sizeof e) != sizeof e)
+                _exit(1);
+            if (!WIFSTOPPED(e.stato))
+                _exit(0);
+        }
+        struct pollfd p = {comandi, POLLIN, 0};
+        char comando = 0;
+        if (poll(&p, 1, 2) > 0 && read(comandi, &comando, 1) == 1) {
+            if (comando == 'f') {
+                tcsetattr(slave, TCSANOW, &normali);
+                tcsetpgrp(slave, figlio);
+            }
+            kill(-figlio, SIGCONT);
+        }
     }
 }
 
@@ -82,13 +119,14 @@ Terminale::Terminale(const Opzioni& o)
     if (openpty(&master_, &slave_, nome, nullptr, &dimensioni) != 0)
         throw std::runtime_error("openpty");
     nome_slave_ = nome;
+    normali_ = impostazioni();
 
     int input = -1;
     if (!o.input_da_file.empty())
         input = open(o.input_da_file.c_str(), O_RDONLY | O_CLOEXEC);
-    int out[2] = {-1, -1}, err[2], ev[2];
+    int out[2] = {-1, -1}, err[2], ev[2], cmd[2];
     if ((o.uscita_su_tubo && pipe2(out, O_CLOEXEC) != 0) || pipe2(err, O_CLOEXEC) != 0 ||
-        pipe2(ev, O_CLOEXEC) != 0)
+        pipe2(ev, O_CLOEXEC) != 0 || pipe2(cmd, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
@@ -99,10 +137,10 @@ Terminale::Terminale(const Opzioni& o)
     if (shell_ == 0) {
         // the shell does not exec: drop the test's ends, or the terminal
         // and the pipes would outlive their closing
-        for (int fd : {master_, out[0], err[0], ev[0]})
+        for (int fd : {master_, out[0], err[0], ev[0], cmd[1]})
             if (fd >= 0)
                 close(fd);
-        shell(o, slave_, input, out[1], err[1], ev[1]);
+        shell(o, slave_, input, out[1], err[1], ev[1], cmd[0]);
     }
 
     if (input >= 0)
@@ -111,6 +149,8 @@ Terminale::Terminale(const Opzioni& o)
         close(out[1]);
     close(err[1]);
     close(ev[1]);
+    close(cmd[0]);
+    comandi_ = cmd[1];
     out_ = out[0];
     err_ = err[0];
     eventi_ = ev[0];
@@ -127,7 +167,7 @@ Terminale::~Terminale()
         kill(pid_, SIGKILL);
     kill(shell_, SIGKILL);
     waitpid(shell_, nullptr, 0);
-    for (int fd : {master_, slave_, eventi_, out_, err_})
+    for (int fd : {master_, slave_, eventi_, comandi_, out_, err_})
         if (fd >= 0)
             close(fd);
 }
@@ -150,16 +190,19 @@ void Terminale::digita(const std::string& tasti)
 void Terminale::aspetta(const std::string& atteso, Lettura dove)
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while (std::chrono::steady_clock::now() < limite) {
-        raccogli(2);
-        if (schermo_ != atteso)
-            continue;
-        if (qualcuno_legge(shell_, dove == Lettura::input ? nome_slave_ : "/dev/tty"))
+    while (std::chrono::steady_clock::now() < limite)
+        if (attende(atteso, dove))
             return;
-    }
     throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nwith the program " +
                              (dove == Lettura::input ? "at a prompt" : "at the pause") +
                              "; the screen is\n" + visibile(schermo_));
+}
+
+bool Terminale::attende(const std::string& atteso, Lettura dove)
+{
+    raccogli(2);
+    return schermo_ == atteso &&
+           qualcuno_legge(shell_, dove == Lettura::input ? nome_slave_ : "/dev/tty");
 }
 
 void Terminale::mostra(const std::string& atteso)
@@ -180,19 +223,32 @@ int Terminale::aspetta_evento()
     while (std::chrono::steady_clock::now() < limite) {
         struct pollfd p = {eventi_, POLLIN, 0};
         if (poll(&p, 1, 2) > 0) {
-            int stato;
-            if (read(eventi_, &stato, sizeof stato) != sizeof stato)
+            Evento e;
+            if (read(eventi_, &e, sizeof e) != sizeof e)
                 throw std::runtime_error("the shell went away");
-            if (!WIFSTOPPED(stato)) {
+            all_evento_ = e.impostazioni;
+            if (!WIFSTOPPED(e.stato)) {
                 finito_ = true;
                 raccogli(0); // all it wrote to its pipes is there by now
             }
-            return stato;
+            return e.stato;
         }
         raccogli(0);
     }
     throw std::runtime_error("the program neither stopped nor ended; the screen is\n" +
                              visibile(schermo_));
+}
+
+void Terminale::in_primo_piano()
+{
+    if (write(comandi_, "f", 1) != 1)
+        throw std::runtime_error("the shell went away");
+}
+
+void Terminale::in_sfondo()
+{
+    if (write(comandi_, "b", 1) != 1)
+        throw std::runtime_error("the shell went away");
 }
 
 void Terminale::riaggancia()
@@ -244,6 +300,12 @@ long tempo_cpu(pid_t pid)
             stime = std::stol(campo);
     }
     return utime + stime;
+}
+
+struct termios da_editor(struct termios normali)
+{
+    normali.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    return normali;
 }
 
 bool stesse_impostazioni(const struct termios& a, const struct termios& b)

@@ -1,19 +1,27 @@
 // Runs the program in a pseudo-terminal of the test's own, as a job of a tiny
 // shell: its own process group in the foreground of a terminal that is its
 // controlling terminal, so Ctrl-C, Ctrl-Z and hang-ups behave as they do for
-// a person at a terminal.
+// a person at a terminal. Like a shell with a line editor, the tiny shell
+// keeps the terminal in its editor's settings while it has it, takes it back
+// when the job stops, and gives it back in its normal settings on fg.
 #ifndef CONTATTI_TEST_TERMINALE_H
 #define CONTATTI_TEST_TERMINALE_H
 
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
+#include <vector>
 
 struct Opzioni {
-    bool uscita_su_tubo = false; // standard output to a pipe, not the terminal
-    std::string input_da_file;   // when set, standard input is this file
-    bool ignora_sighup = false;  // as under nohup
+    bool uscita_su_tubo = false;      // standard output to a pipe, not the terminal
+    std::string input_da_file;        // when set, standard input is this file
+    bool ignora_sighup = false;       // as under nohup
+    bool in_sfondo = false;           // the job starts in the background, as with &
+    std::vector<std::string> davanti; // a command the program runs under (strace, say)
 };
+
+// The settings of the shell's line editor: one key at a time, no echo.
+struct termios da_editor(struct termios normali);
 
 class Terminale {
   public:
@@ -30,6 +38,9 @@ class Terminale {
     enum class Lettura { input, pausa };
     void aspetta(const std::string& atteso, Lettura dove);
 
+    // The same, looked at once: true if it is so now.
+    bool attende(const std::string& atteso, Lettura dove);
+
     // Waits until the terminal shows exactly `atteso`, whatever the program
     // is doing; what a program wrote reaches the terminal a moment later.
     void mostra(const std::string& atteso);
@@ -37,11 +48,20 @@ class Terminale {
     // Waits for the program to stop or end, and returns its wait status.
     int aspetta_evento();
 
+    // The terminal's settings as the shell found them at the last stop or end.
+    const struct termios& all_evento() const { return all_evento_; }
+
+    // The shell continues the stopped job: in the foreground (fg), after
+    // putting the terminal's normal settings back, or in the background (bg).
+    void in_primo_piano();
+    void in_sfondo();
+
     // The terminal goes away, as when its window is closed.
     void riaggancia();
 
-    // The terminal's current settings.
+    // The terminal's current settings, and its normal ones, as it was made.
     struct termios impostazioni() const;
+    const struct termios& normali() const { return normali_; }
 
     const std::string& schermo(); // everything the terminal has shown
     const std::string& tubo();    // standard output, when on a pipe
@@ -54,6 +74,9 @@ class Terminale {
     int master_ = -1;
     int slave_ = -1;
     int eventi_ = -1;
+    int comandi_ = -1;
+    struct termios all_evento_ = {};
+    struct termios normali_ = {};
     int out_ = -1;
     int err_ = -1;
     pid_t shell_ = -1;

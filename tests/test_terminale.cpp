@@ -11,6 +11,7 @@
 
 #include "dialogo.h"
 #include "esecuzione.h"
+#include "tasto.h"
 #include "terminale.h"
 
 namespace {
@@ -159,15 +160,64 @@ TEST_P(TastiAllaPausa, NonLascianoNulla)
     t.aspetta(s.atteso(), Lettura::input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasti, TastiAllaPausa,
-                         testing::Values(Tasto{"lettera", "q"}, Tasto{"invio", "\r"},
-                                         Tasto{"spazio", " "}, Tasto{"freccia", "\x1b[A"},
-                                         Tasto{"f1", "\x1bOP"}, Tasto{"f5", "\x1b[15~"},
-                                         Tasto{"ctrl_freccia", "\x1b[1;5C"}, Tasto{"esc", "\x1b"},
-                                         Tasto{"alt_x", "\x1bx"}, Tasto{"e_accentata", "\xc3\xa8"},
-                                         Tasto{"euro", "\xe2\x82\xac"},
-                                         Tasto{"emoji", "\xf0\x9f\x98\x80"}),
-                         [](const testing::TestParamInfo<Tasto>& i) { return i.param.nome; });
+INSTANTIATE_TEST_SUITE_P(
+    Tasti, TastiAllaPausa,
+    testing::Values(Tasto{"lettera", "q"}, Tasto{"invio", "\r"}, Tasto{"spazio", " "},
+                    Tasto{"ctrl_s", "\x13"}, Tasto{"ctrl_q", "\x11"}, Tasto{"ctrl_d", "\x04"},
+                    Tasto{"freccia", "\x1b[A"}, Tasto{"f1", "\x1bOP"}, Tasto{"f5", "\x1b[15~"},
+                    Tasto{"f1_console_linux", "\x1b[[A"}, Tasto{"f5_console_linux", "\x1b[[E"},
+                    Tasto{"ctrl_freccia", "\x1b[1;5C"}, Tasto{"esc", "\x1b"},
+                    Tasto{"alt_x", "\x1bx"}, Tasto{"alt_esc", "\x1b\x1b"},
+                    Tasto{"alt_freccia_rxvt", "\x1b\x1b[A"}, Tasto{"alt_f1_rxvt", "\x1b\x1b[11~"},
+                    Tasto{"shift_f1_rxvt", "\x1b[23$"}, Tasto{"alt_e_accentata", "\x1b\xc3\xa8"},
+                    Tasto{"e_accentata", "\xc3\xa8"}, Tasto{"euro", "\xe2\x82\xac"},
+                    Tasto{"emoji", "\xf0\x9f\x98\x80"}),
+    [](const testing::TestParamInfo<Tasto>& i) { return i.param.nome; });
+
+// The same grammar on its own: bytes as they arrive, and how many of them
+// the key takes. Whatever follows the key in time is the next key's, so it
+// must be left alone; a byte that does not arrive ends the key.
+struct Byte {
+    std::string arrivano;
+    std::size_t presi;
+};
+
+void PrintTo(const Byte& b, std::ostream* os) { *os << visibile(b.arrivano); }
+
+class UnTasto : public testing::TestWithParam<Byte> {};
+
+TEST_P(UnTasto, PrendeSoloISuoiByte)
+{
+    const std::string& arrivano = GetParam().arrivano;
+    std::size_t presi = 1;
+    resto_del_tasto(static_cast<unsigned char>(arrivano[0]), [&](unsigned char& byte) {
+        if (presi == arrivano.size())
+            return false; // nothing more in time
+        byte = static_cast<unsigned char>(arrivano[presi++]);
+        return true;
+    });
+    EXPECT_EQ(presi, GetParam().presi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammatica, UnTasto,
+    testing::Values(
+        Byte{"qz", 1}, Byte{"\rz", 1}, Byte{"\x13z", 1}, Byte{"\x7fz", 1}, // plain bytes
+        Byte{"\x1b", 1},                                                   // Esc alone
+        Byte{"\x1bxz", 2}, Byte{"\x1b\x1b", 2}, Byte{"\x1b[", 2},          // Alt+x, Alt+Esc, Alt+[
+        Byte{"\x1bO", 2}, Byte{"\x1b\xc3\xa8z", 3},                        // Alt+O, Alt+è
+        Byte{"\x1b[Az", 3}, Byte{"\x1b[1;5Cz", 6}, Byte{"\x1b[15~z", 5},   // control sequences
+        Byte{"\x1b[[Az", 4}, Byte{"\x1b[[Ez", 4}, Byte{"\x1b[[", 3},       // the Linux console
+        Byte{"\x1bOPz", 3}, Byte{"\x1bO2Pz", 4},                           // ESC O, with a modifier
+        Byte{"\x1b[23$z", 5}, Byte{"\x1b[11^z", 5},                        // rxvt's Shift, Ctrl
+        Byte{"\x1b\x1b[Az", 4}, Byte{"\x1b\x1bOPz", 4},                    // Alt with a sequence
+        Byte{"\x1b\x1b\x1bz", 3},                                          // no Alt with Alt
+        Byte{"\xc3\xa8z", 2}, Byte{"\xe2\x82\xacz", 3}, Byte{"\xf0\x9f\x98\x80z", 4},
+        Byte{"\xc3", 1}, Byte{"\xe2\x82", 2},         // a character cut short
+        Byte{"\xe8zz", 2},                            // Latin-1: the byte after is no continuation
+        Byte{"\xa8z", 1}, Byte{"\xffz", 1},           // no lead byte
+        Byte{"\x1b[1\n", 4}, Byte{"\x1b[1\xc3z", 4}), // a byte that fits no sequence ends it
+    [](const testing::TestParamInfo<Byte>& i) { return std::to_string(i.index); });
 
 // Ended at the pause: the terminal is put back, then the program ends by the
 // same signal, as it would have without touching the terminal.
@@ -205,28 +255,121 @@ INSTANTIATE_TEST_SUITE_P(Segnali, SegnaliAllaPausa,
                                          Fine{"sigterm", "", SIGTERM}, Fine{"sighup", "", SIGHUP}),
                          [](const testing::TestParamInfo<Fine>& i) { return i.param.nome; });
 
-TEST(Terminale, CtrlZPoiRipresa)
+// Stopped at the pause and continued, as a shell does it: whatever the
+// stop, the pause then waits again with its own settings and one key ends
+// it. A stop it can see (Ctrl-Z) leaves the terminal as the pause found it;
+// continued in the background, it changes nothing until brought back.
+enum class Azione { ctrl_z, sigstop, sigttin, in_sfondo, in_primo_piano };
+
+struct Fermata {
+    std::string nome;
+    std::vector<std::pair<Azione, int>> passi; // the stop each brings, or 0 for none
+};
+
+void PrintTo(const Fermata& f, std::ostream* os) { *os << f.nome; }
+
+class FermateAllaPausa : public testing::TestWithParam<Fermata> {};
+
+bool impostazioni_della_pausa(const struct termios& t)
+{
+    return (t.c_lflag & (ICANON | ECHO)) == 0 && (t.c_iflag & IXON) == 0;
+}
+
+TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
 {
     Terminale t;
     Schermo s;
     const struct termios prima = t.impostazioni();
     fino_alla_pausa(t, s);
+    EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
 
-    t.digita("\x1a");
-    const int stato = t.aspetta_evento();
-    ASSERT_TRUE(WIFSTOPPED(stato));
-    EXPECT_EQ(WSTOPSIG(stato), SIGTSTP);
-    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni())) << "stopped with echo off";
-
-    kill(t.pid(), SIGCONT); // what fg does for a job that keeps the terminal
-    t.aspetta(s.atteso(), Lettura::pausa);
-    EXPECT_EQ(t.impostazioni().c_lflag & (ICANON | ECHO), 0u);
+    for (const auto& [azione, fermata] : GetParam().passi) {
+        switch (azione) {
+        case Azione::ctrl_z:
+            t.digita("\x1a");
+            break;
+        case Azione::sigstop:
+            kill(t.pid(), SIGSTOP);
+            break;
+        case Azione::sigttin:
+            kill(t.pid(), SIGTTIN);
+            break;
+        case Azione::in_sfondo:
+            t.in_sfondo();
+            break;
+        case Azione::in_primo_piano:
+            t.in_primo_piano();
+            break;
+        }
+        if (fermata == 0) {
+            t.aspetta(s.atteso(), Lettura::pausa);
+            EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni())) << "the key would be echoed";
+            continue;
+        }
+        const int stato = t.aspetta_evento();
+        ASSERT_TRUE(WIFSTOPPED(stato));
+        EXPECT_EQ(WSTOPSIG(stato), fermata);
+        if (fermata == SIGTSTP) {
+            EXPECT_TRUE(stesse_impostazioni(prima, t.all_evento())) << "stopped with echo off";
+        }
+        if (fermata == SIGTTOU) {
+            EXPECT_TRUE(stesse_impostazioni(da_editor(prima), t.all_evento()))
+                << "changed the terminal from the background";
+        }
+    }
 
     t.digita("\r");
     s.tasto();
     s.programma_fino_a("nome 1");
     t.aspetta(s.atteso(), Lettura::input);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+}
+
+const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigttin = Azione::sigttin,
+             bg = Azione::in_sfondo, fg = Azione::in_primo_piano;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fermate, FermateAllaPausa,
+    testing::Values(Fermata{"ctrl_z", {{ctrl_z, SIGTSTP}, {fg, 0}}},
+                    Fermata{"due_volte_ctrl_z",
+                            {{ctrl_z, SIGTSTP}, {fg, 0}, {ctrl_z, SIGTSTP}, {fg, 0}}},
+                    Fermata{"sigstop", {{sigstop, SIGSTOP}, {fg, 0}}},
+                    Fermata{"sigttin", {{sigttin, SIGTTIN}, {fg, 0}}},
+                    Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTOU}, {fg, 0}}},
+                    Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTOU}, {fg, 0}}}),
+    [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
+
+// A job started in the background reaches the pause while the shell sits at
+// its prompt, its line editor holding the terminal: the pause waits, stopped,
+// until fg, and takes and puts back the terminal's normal settings, not the
+// editor's.
+TEST(Terminale, InSfondoAttendeIlPrimoPiano)
+{
+    char nome[] = "/tmp/contatti-input-XXXXXX";
+    const int fd = mkstemp(nome);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(nome) << "Mario\nRossi\n30\n5551234\n";
+    Opzioni o;
+    o.input_da_file = nome;
+    o.in_sfondo = true;
+    Terminale t(o);
+    std::remove(nome);
+    const struct termios normali = t.normali();
+
+    int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFSTOPPED(stato));
+    EXPECT_EQ(WSTOPSIG(stato), SIGTTOU);
+    EXPECT_TRUE(stesse_impostazioni(da_editor(normali), t.all_evento()));
+
+    const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
+    t.in_primo_piano();
+    t.aspetta(cancella + primo + invito, Lettura::pausa);
+    EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
+
+    t.digita("k");
+    atteso_zero(t);
+    EXPECT_TRUE(stesse_impostazioni(normali, t.impostazioni()));
 }
 
 TEST(Terminale, UscitaSuFileSenzaSequenze)
