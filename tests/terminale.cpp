@@ -217,24 +217,30 @@ void Terminale::mostra(const std::string& atteso)
                              visibile(schermo_));
 }
 
+std::optional<int> Terminale::evento(int attesa_ms)
+{
+    struct pollfd p = {eventi_, POLLIN, 0};
+    if (poll(&p, 1, attesa_ms) <= 0) {
+        raccogli(0);
+        return std::nullopt;
+    }
+    Evento e;
+    if (read(eventi_, &e, sizeof e) != sizeof e)
+        throw std::runtime_error("the shell went away");
+    all_evento_ = e.impostazioni;
+    if (!WIFSTOPPED(e.stato)) {
+        finito_ = true;
+        raccogli(0); // all it wrote to its pipes is there by now
+    }
+    return e.stato;
+}
+
 int Terminale::aspetta_evento()
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while (std::chrono::steady_clock::now() < limite) {
-        struct pollfd p = {eventi_, POLLIN, 0};
-        if (poll(&p, 1, 2) > 0) {
-            Evento e;
-            if (read(eventi_, &e, sizeof e) != sizeof e)
-                throw std::runtime_error("the shell went away");
-            all_evento_ = e.impostazioni;
-            if (!WIFSTOPPED(e.stato)) {
-                finito_ = true;
-                raccogli(0); // all it wrote to its pipes is there by now
-            }
-            return e.stato;
-        }
-        raccogli(0);
-    }
+    while (std::chrono::steady_clock::now() < limite)
+        if (const auto stato = evento(2))
+            return *stato;
     throw std::runtime_error("the program neither stopped nor ended; the screen is\n" +
                              visibile(schermo_));
 }

@@ -7,6 +7,7 @@
 #ifndef CONTATTI_TEST_TERMINALE_H
 #define CONTATTI_TEST_TERMINALE_H
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
@@ -47,6 +48,9 @@ class Terminale {
 
     // Waits for the program to stop or end, and returns its wait status.
     int aspetta_evento();
+
+    // The same, if it stops or ends within `attesa_ms`.
+    std::optional<int> evento(int attesa_ms);
 
     // The terminal's settings as the shell found them at the last stop or end.
     const struct termios& all_evento() const { return all_evento_; }

@@ -5,6 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -370,6 +374,178 @@ TEST(Terminale, InSfondoAttendeIlPrimoPiano)
     t.digita("k");
     atteso_zero(t);
     EXPECT_TRUE(stesse_impostazioni(normali, t.impostazioni()));
+}
+
+// A stop at the worst instant, made to happen: strace delivers SIGTSTP as
+// the program enters one system call of the pause, each of them in turn,
+// from opening the terminal to closing it, and then each call of the
+// Ctrl-C handler. Wherever it falls, the program stops with the terminal as
+// the pause found it, waits at the pause with its own settings once
+// continued, and leaves the terminal as it found it.
+struct Chiamata {
+    std::string nome;
+    int volta; // as strace's when= counts: the how-many-th call of that name
+};
+
+std::string leggi(const std::string& file)
+{
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int quante(const std::string& testo, const std::string& cosa)
+{
+    int n = 0;
+    for (auto i = testo.find(cosa); i != std::string::npos; i = testo.find(cosa, i + 1))
+        n++;
+    return n;
+}
+
+// The calls of a trace after the first line that holds `da`, up to one named
+// `fino_a` if any.
+std::vector<Chiamata> chiamate(const std::string& traccia, const std::string& da,
+                               const std::string& fino_a)
+{
+    std::istringstream righe(traccia);
+    std::map<std::string, int> volte;
+    std::vector<Chiamata> elenco;
+    bool dentro = false;
+    for (std::string riga; std::getline(righe, riga);) {
+        dentro = dentro || riga.find(da) != std::string::npos;
+        const auto aperta = riga.find('(');
+        if (riga.rfind("---", 0) == 0 || riga.rfind("+++", 0) == 0 || aperta == std::string::npos)
+            continue;
+        const std::string nome = riga.substr(0, aperta);
+        const int volta = ++volte[nome];
+        if (dentro)
+            elenco.push_back({nome, volta});
+        if (dentro && nome == fino_a)
+            break;
+    }
+    return elenco;
+}
+
+// The program itself, strace's child.
+pid_t programma_sotto(pid_t strace)
+{
+    const std::string figli =
+        "/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) + "/children";
+    pid_t pid = 0;
+    std::ifstream(figli) >> pid;
+    return pid;
+}
+
+class ConStrace {
+  public:
+    // One run to the pause, then a key (or Ctrl-C, sent as SIGINT to the
+    // program alone, not to strace); SIGTSTP at `chiamata` unless its name is
+    // empty. Returns the trace.
+    std::string corsa(const Chiamata& chiamata, bool ctrl_c)
+    {
+        const std::string traccia = cartella_ + "/traccia";
+        Opzioni o;
+        o.davanti = {strace_, "-o", traccia};
+        if (!chiamata.nome.empty())
+            for (const std::string& e :
+                 {"trace=" + chiamata.nome, "inject=" + chiamata.nome + ":signal=SIGTSTP:when=" +
+                                                std::to_string(chiamata.volta)}) {
+                o.davanti.push_back("-e");
+                o.davanti.push_back(e);
+            }
+        Terminale t(o);
+        Schermo s;
+        const struct termios prima = t.normali();
+        int fermate = 0;
+
+        // Meets each stop strace reports as a shell would, until `fatto`.
+        auto attraverso_le_fermate = [&](const std::function<bool()>& fatto) {
+            const auto limite = std::chrono::steady_clock::now() + scadenza();
+            while (std::chrono::steady_clock::now() < limite) {
+                const int viste = quante(leggi(traccia), "--- stopped by SIGTSTP");
+                if (viste > fermate) {
+                    fermate = viste;
+                    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()))
+                        << "stopped with the pause's settings";
+                    kill(-t.pid(), SIGCONT);
+                }
+                if (fatto())
+                    return;
+            }
+            throw std::runtime_error("expected the screen\n" + visibile(s.atteso()) +
+                                     "\nbut it is\n" + visibile(t.schermo()));
+        };
+
+        const std::pair<std::string, Punto> righe[] = {
+            {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}};
+        s.programma_fino_a("nome");
+        t.aspetta(s.atteso(), Lettura::input);
+        for (const auto& [riga, punto] : righe) {
+            t.digita(riga);
+            s.eco(riga);
+            s.programma_fino_a(punto);
+            t.aspetta(s.atteso(), Lettura::input);
+        }
+        t.digita("5551234\n");
+        s.eco("5551234\n");
+        s.pausa();
+        attraverso_le_fermate([&] { return t.attende(s.atteso(), Lettura::pausa); });
+        EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
+
+        if (ctrl_c) {
+            kill(programma_sotto(t.pid()), SIGINT);
+            std::optional<int> stato;
+            attraverso_le_fermate([&] { return (stato = t.evento(2)).has_value(); });
+            EXPECT_TRUE(WIFSIGNALED(*stato) && WTERMSIG(*stato) == SIGINT);
+        } else {
+            t.digita("\r");
+            s.tasto();
+            s.programma_fino_a("nome 1");
+            attraverso_le_fermate([&] { return t.attende(s.atteso(), Lettura::input); });
+            if (!chiamata.nome.empty()) {
+                EXPECT_EQ(fermate, 1) << "the injected stop never came";
+            }
+        }
+        EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+        return leggi(traccia);
+    }
+
+    ConStrace()
+    {
+        char nome[] = "/tmp/contatti-strace-XXXXXX";
+        if (mkdtemp(nome) != nullptr)
+            cartella_ = nome;
+    }
+    ~ConStrace()
+    {
+        std::remove((cartella_ + "/traccia").c_str());
+        rmdir(cartella_.c_str());
+    }
+
+    const std::string strace_ = percorso_di("strace");
+
+  private:
+    std::string cartella_;
+};
+
+TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
+{
+    ConStrace c;
+    if (c.strace_.empty())
+        GTEST_SKIP() << "strace is not installed (Debian: strace)";
+
+    for (const bool ctrl_c : {false, true}) {
+        const std::string traccia = c.corsa({}, ctrl_c);
+        const auto elenco = ctrl_c ? chiamate(traccia, "--- SIGINT", "")
+                                   : chiamate(traccia, "\"/dev/tty\"", "close");
+        ASSERT_GE(elenco.size(), 4u) << traccia;
+        for (const Chiamata& chiamata : elenco) {
+            SCOPED_TRACE((ctrl_c ? "Ctrl-C, SIGTSTP at " : "SIGTSTP at ") + chiamata.nome + " #" +
+                         std::to_string(chiamata.volta));
+            c.corsa(chiamata, ctrl_c);
+            if (HasFatalFailure())
+                return;
+        }
+    }
 }
 
 TEST(Terminale, UscitaSuFileSenzaSequenze)
