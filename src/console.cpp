@@ -86,7 +86,6 @@ bool imposta(const struct termios& impostazioni)
 
 extern "C" void alla_fine(int segnale)
 {
-    const int errno_salvato = errno;
     if (tiene != 0) {
         tiene = 0;
         imposta(originale);
@@ -96,8 +95,7 @@ extern "C" void alla_fine(int segnale)
     struct sigaction predefinita = {};
     predefinita.sa_handler = SIG_DFL;
     sigaction(segnale, &predefinita, nullptr);
-    raise(segnale);
-    errno = errno_salvato;
+    (void)raise(segnale);
 }
 
 extern "C" void alla_sospensione(int /*segnale*/)
@@ -113,7 +111,8 @@ extern "C" void alla_sospensione(int /*segnale*/)
     struct sigaction predefinita = {};
     predefinita.sa_handler = SIG_DFL;
     sigaction(SIGTSTP, &predefinita, &nostra);
-    raise(SIGTSTP);
+    (void)raise(SIGTSTP);
+    // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
     sigset_t solo_tstp;
     sigemptyset(&solo_tstp);
     sigaddset(&solo_tstp, SIGTSTP);

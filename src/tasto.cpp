@@ -46,11 +46,13 @@ void fino_al_finale(unsigned char byte, const ByteSeguente& seguente)
     }
 }
 
-void dopo_esc(const ByteSeguente& seguente, bool dopo_alt)
+void dopo_esc(const ByteSeguente& seguente)
 {
     unsigned char byte = 0;
     if (!seguente(byte))
-        return; // Esc on its own, or Alt with Esc
+        return; // Esc on its own
+    if (byte == 0x1b && !seguente(byte))
+        return; // Alt with Esc
     if (byte == '[') {
         if (!seguente(byte))
             return; // Alt with [
@@ -61,10 +63,7 @@ void dopo_esc(const ByteSeguente& seguente, bool dopo_alt)
     } else if (byte == 'O') {
         if (seguente(byte))
             fino_al_finale(byte, seguente);
-    } else if (byte == 0x1b) {
-        if (!dopo_alt)
-            dopo_esc(seguente, true);
-    } else {
+    } else if (byte != 0x1b) { // a third ESC: Alt with Alt is no key
         resto_del_carattere(byte, seguente);
     }
 }
@@ -74,7 +73,7 @@ void dopo_esc(const ByteSeguente& seguente, bool dopo_alt)
 void resto_del_tasto(unsigned char primo, const ByteSeguente& seguente)
 {
     if (primo == 0x1b)
-        dopo_esc(seguente, false);
+        dopo_esc(seguente);
     else
         resto_del_carattere(primo, seguente);
 }
