@@ -5,6 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# what it runs, each with the Debian package that brings it
+mancano=()
+for attrezzo in cmake:cmake cc:gcc valgrind:valgrind /usr/bin/time:time; do
+  command -v "${attrezzo%%:*}" >/dev/null 2>&1 || mancano+=("${attrezzo%%:*} (Debian: ${attrezzo##*:})")
+done
+if [ ${#mancano[@]} -gt 0 ]; then
+  echo "bench/misura.sh needs what is not here:" >&2
+  printf '  %s\n' "${mancano[@]}" >&2
+  exit 1
+fi
+
 dir=build-bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$dir" >/dev/null
