@@ -58,8 +58,8 @@ class Schermo {
     std::size_t fatto_ = 0;
 };
 
-// Types one line per prompt of the first screen and stops at the pause.
-void fino_alla_pausa(Terminale& t, Schermo& s)
+// Types one line per prompt of the first screen, the last one included.
+void digita_il_primo_schermo(Terminale& t, Schermo& s)
 {
     s.programma_fino_a("nome");
     t.aspetta(s.atteso(), Lettura::input);
@@ -74,6 +74,12 @@ void fino_alla_pausa(Terminale& t, Schermo& s)
     t.digita("5551234\n");
     s.eco("5551234\n");
     s.pausa();
+}
+
+// ... and stops at the pause.
+void fino_alla_pausa(Terminale& t, Schermo& s)
+{
+    digita_il_primo_schermo(t, s);
     t.aspetta(s.atteso(), Lettura::pausa);
 }
 
@@ -475,19 +481,7 @@ class ConStrace {
                                      "\nbut it is\n" + visibile(t.schermo()));
         };
 
-        const std::pair<std::string, Punto> righe[] = {
-            {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}};
-        s.programma_fino_a("nome");
-        t.aspetta(s.atteso(), Lettura::input);
-        for (const auto& [riga, punto] : righe) {
-            t.digita(riga);
-            s.eco(riga);
-            s.programma_fino_a(punto);
-            t.aspetta(s.atteso(), Lettura::input);
-        }
-        t.digita("5551234\n");
-        s.eco("5551234\n");
-        s.pausa();
+        digita_il_primo_schermo(t, s);
         attraverso_le_fermate([&] { return t.attende(s.atteso(), Lettura::pausa); });
         EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
 
