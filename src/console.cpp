@@ -136,9 +136,8 @@ extern "C" void alla_ripresa(int /*segnale*/)
     errno = errno_salvato;
 }
 
-void cattura_segnali()
+void cattura_segnali(const sigset_t& gestiti)
 {
-    const sigset_t gestiti = tutti_i_gestiti();
     for (int i = 0; i < n_gestori; i++) {
         const int segnale = gestori[i].segnale;
         sigaction(segnale, nullptr, &precedenti[i]);
@@ -261,7 +260,7 @@ void pausa()
     sigset_t maschera;
     terminale = fd;
     sigprocmask(SIG_BLOCK, &gestiti, &maschera);
-    cattura_segnali();
+    cattura_segnali(gestiti);
     tiene = 1;
     const bool in_pausa = imposta(in_attesa);
     sigprocmask(SIG_SETMASK, &maschera, nullptr);

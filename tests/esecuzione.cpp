@@ -151,8 +151,11 @@ std::vector<std::string> comando()
             parole.push_back(p);
     }
     // the tool by its full path: a case may run with no usable PATH
-    if (!parole.empty() && !percorso_di(parole[0]).empty())
-        parole[0] = percorso_di(parole[0]);
+    if (!parole.empty()) {
+        const std::string percorso = percorso_di(parole[0]);
+        if (!percorso.empty())
+            parole[0] = percorso;
+    }
     parole.emplace_back(CONTATTI_BIN);
     return parole;
 #endif

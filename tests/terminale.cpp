@@ -67,6 +67,8 @@ struct Evento {
     struct termios normali;
     tcgetattr(slave, &normali);
     const struct termios editor = da_editor(normali);
+    if (o.in_sfondo)
+        tcsetattr(slave, TCSANOW, &editor); // at its prompt while the job runs
 
     pid_t figlio = fork();
     if (figlio == 0) {
@@ -76,8 +78,6 @@ struct Evento {
         lavoro(o, parole, slave, input, out, err);
     }
     setpgid(figlio, figlio);
-    if (o.in_sfondo)
-        tcsetattr(slave, TCSANOW, &editor); // back at its prompt at once
     if (write(eventi, &figlio, sizeof figlio) != sizeof figlio)
         _exit(1);
     for (;;) {
@@ -122,8 +122,17 @@ Terminale::Terminale(const Opzioni& o)
     normali_ = impostazioni();
 
     int input = -1;
-    if (!o.input_da_file.empty())
-        input = open(o.input_da_file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (o.input) {
+        char file[] = "/tmp/contatti-input-XXXXXX";
+        input = mkostemp(file, O_CLOEXEC);
+        if (input < 0)
+            throw std::runtime_error("mkostemp");
+        unlink(file); // the open file is all we need
+        if (write(input, o.input->data(), o.input->size()) !=
+                static_cast<ssize_t>(o.input->size()) ||
+            lseek(input, 0, SEEK_SET) != 0)
+            throw std::runtime_error("writing the input file");
+    }
     int out[2] = {-1, -1}, err[2], ev[2], cmd[2];
     if ((o.uscita_su_tubo && pipe2(out, O_CLOEXEC) != 0) || pipe2(err, O_CLOEXEC) != 0 ||
         pipe2(ev, O_CLOEXEC) != 0 || pipe2(cmd, O_CLOEXEC) != 0)
@@ -245,15 +254,9 @@ int Terminale::aspetta_evento()
                              visibile(schermo_));
 }
 
-void Terminale::in_primo_piano()
+void Terminale::alla_shell(char comando)
 {
-    if (write(comandi_, "f", 1) != 1)
-        throw std::runtime_error("the shell went away");
-}
-
-void Terminale::in_sfondo()
-{
-    if (write(comandi_, "b", 1) != 1)
+    if (write(comandi_, &comando, 1) != 1)
         throw std::runtime_error("the shell went away");
 }
 

@@ -15,7 +15,7 @@
 
 struct Opzioni {
     bool uscita_su_tubo = false;      // standard output to a pipe, not the terminal
-    std::string input_da_file;        // when set, standard input is this file
+    std::optional<std::string> input; // when set, standard input is a file holding it
     bool ignora_sighup = false;       // as under nohup
     bool in_sfondo = false;           // the job starts in the background, as with &
     std::vector<std::string> davanti; // a command the program runs under (strace, say)
@@ -57,8 +57,8 @@ class Terminale {
 
     // The shell continues the stopped job: in the foreground (fg), after
     // putting the terminal's normal settings back, or in the background (bg).
-    void in_primo_piano();
-    void in_sfondo();
+    void in_primo_piano() { alla_shell('f'); }
+    void in_sfondo() { alla_shell('b'); }
 
     // The terminal goes away, as when its window is closed.
     void riaggancia();
@@ -74,6 +74,7 @@ class Terminale {
 
   private:
     void raccogli(int attesa_ms);
+    void alla_shell(char comando);
 
     int master_ = -1;
     int slave_ = -1;

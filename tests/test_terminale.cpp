@@ -355,16 +355,10 @@ INSTANTIATE_TEST_SUITE_P(
 // editor's.
 TEST(Terminale, InSfondoAttendeIlPrimoPiano)
 {
-    char nome[] = "/tmp/contatti-input-XXXXXX";
-    const int fd = mkstemp(nome);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::ofstream(nome) << "Mario\nRossi\n30\n5551234\n";
     Opzioni o;
-    o.input_da_file = nome;
+    o.input = "Mario\nRossi\n30\n5551234\n";
     o.in_sfondo = true;
     Terminale t(o);
-    std::remove(nome);
     const struct termios normali = t.normali();
 
     int stato = t.aspetta_evento();
@@ -565,16 +559,10 @@ TEST(Terminale, UscitaSuFileSenzaSequenze)
 
 TEST(Terminale, InputDaFileLaPausaAttendeComunque)
 {
-    char nome[] = "/tmp/contatti-input-XXXXXX";
-    const int fd = mkstemp(nome);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::ofstream(nome) << "Mario\nRossi\n30\n123abc\nRossi\n1\n1\n"
-                           "C\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n";
     Opzioni o;
-    o.input_da_file = nome;
+    o.input = "Mario\nRossi\n30\n123abc\nRossi\n1\n1\n"
+              "C\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n";
     Terminale t(o);
-    std::remove(nome); // the program has it open already
 
     const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
     t.aspetta(cancella + primo + invito, Lettura::pausa);
