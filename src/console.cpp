@@ -25,7 +25,7 @@ void pausa()
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,14 +36,17 @@ namespace {
 // cursor home, clear the screen, clear the scrollback
 const char cancella[] = "\033[H\033[2J\033[3J";
 const char invito[] = "Premere un tasto per continuare . . . ";
+// back to the start of the line, erase it: the prompt again, in place
+const char a_capo_riga[] = "\r\033[K";
 
-// how long the rest of a key's bytes may take to follow its first
-const int resto_del_tasto_ms = 100;
+// how long the rest of a key's bytes may take to follow its first: 100 ms
+const suseconds_t resto_del_tasto_us = 100000;
 
 // Shared with the signal handlers. `tiene` says the pause holds the
-// terminal: its settings are on, or go back on when we are continued. It
-// changes only with every handled signal blocked, and each handler blocks
-// the others, so no handler ever sees the terminal half switched.
+// terminal: its settings are on, or go back on when we are continued in the
+// foreground. It changes only with every handled signal blocked, and each
+// handler blocks the others, so no handler ever sees the terminal half
+// switched.
 volatile sig_atomic_t tiene = 0;
 int terminale = -1;
 struct termios originale;
@@ -84,11 +87,30 @@ bool imposta(const struct termios& impostazioni)
     }
 }
 
+void scrivi(int fd, const char* testo, std::size_t n)
+{
+    while (n > 0) {
+        ssize_t scritti = write(fd, testo, n);
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0)
+            return; // the terminal is gone: nothing more to show
+        testo += scritti;
+        n -= static_cast<std::size_t>(scritti);
+    }
+}
+
+// The terminal is ours to set only while we are its foreground job; in the
+// background it is the shell's, and setting it would stop us (SIGTTOU) when
+// we are meant to end or to wait for fg.
+bool nostro() { return tcgetpgrp(terminale) == getpgrp(); }
+
 extern "C" void alla_fine(int segnale)
 {
     if (tiene != 0) {
         tiene = 0;
-        imposta(originale);
+        if (nostro())
+            imposta(originale);
     }
     // End by the same signal, as the program would have without us: it is
     // blocked in here, so the end comes as this handler returns.
@@ -101,7 +123,7 @@ extern "C" void alla_fine(int segnale)
 extern "C" void alla_sospensione(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    if (tiene != 0)
+    if (tiene != 0 && nostro())
         imposta(originale); // stopped, the terminal is the shell's
 
     // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
@@ -122,7 +144,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
 
     // Continued: wait as before. SIGCONT's handler, held back until we
     // return, does the same; this covers an orphaned job, which never stops.
-    if (tiene != 0)
+    if (tiene != 0 && nostro())
         imposta(in_attesa);
     errno = errno_salvato;
 }
@@ -130,9 +152,15 @@ extern "C" void alla_sospensione(int /*segnale*/)
 extern "C" void alla_ripresa(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    // after any stop, Ctrl-Z or not, the shell may have put its own settings back
-    if (tiene != 0)
+    // After any stop, Ctrl-Z or not, the shell may have put its own settings
+    // back and written over our line: wait as before, and say so again.
+    // Continued in the background we read nothing: the read stops us (SIGTTIN)
+    // until fg, which brings us here again.
+    if (tiene != 0 && nostro()) {
         imposta(in_attesa);
+        scrivi(terminale, a_capo_riga, sizeof a_capo_riga - 1);
+        scrivi(terminale, invito, sizeof invito - 1);
+    }
     errno = errno_salvato;
 }
 
@@ -157,19 +185,6 @@ void rilascia_segnali()
 {
     for (int i = 0; i < n_gestori; i++)
         sigaction(gestori[i].segnale, &precedenti[i], nullptr);
-}
-
-void scrivi(int fd, const char* testo, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t scritti = write(fd, testo, n);
-        if (scritti < 0 && errno == EINTR)
-            continue;
-        if (scritti <= 0)
-            return; // the terminal is gone: nothing more to show
-        testo += scritti;
-        n -= static_cast<std::size_t>(scritti);
-    }
 }
 
 // A job in the background is stopped here by the terminal (SIGTTOU) until it
@@ -201,15 +216,22 @@ bool leggi_byte(int fd, unsigned char& byte)
     }
 }
 
-// Another byte of the same key is there, or arrives in a moment.
+// Another byte of the same key is there, or arrives in a moment. select(),
+// not poll(): macOS's poll() does not wait on terminals.
 bool segue(int fd)
 {
-    struct pollfd p = {fd, POLLIN, 0};
-    int pronti = 0;
-    do
-        pronti = poll(&p, 1, resto_del_tasto_ms);
-    while (pronti < 0 && errno == EINTR);
-    return pronti > 0 && (p.revents & POLLIN) != 0;
+    if (fd >= FD_SETSIZE)
+        return false; // cannot be watched: the key ends here
+    for (;;) {
+        fd_set pronti;
+        FD_ZERO(&pronti);
+        FD_SET(fd, &pronti);
+        struct timeval attesa = {};
+        attesa.tv_usec = resto_del_tasto_us;
+        const int n = select(fd + 1, &pronti, nullptr, nullptr, &attesa);
+        if (n >= 0 || errno != EINTR)
+            return n > 0;
+    }
 }
 
 // Takes one whole key, so that none of its bytes is left for the program.

@@ -139,10 +139,11 @@ std::string percorso_di(const std::string& programma)
     return "";
 }
 
-std::vector<std::string> comando()
+std::vector<std::string> comando(const std::string& programma)
 {
+    const std::string bin = programma.empty() ? CONTATTI_BIN : programma;
 #ifdef CONTATTI_WINE
-    return {CONTATTI_WINE, CONTATTI_BIN};
+    return {CONTATTI_WINE, bin};
 #else
     std::vector<std::string> parole;
     if (const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO")) {
@@ -156,7 +157,7 @@ std::vector<std::string> comando()
         if (!percorso.empty())
             parole[0] = percorso;
     }
-    parole.emplace_back(CONTATTI_BIN);
+    parole.push_back(bin);
     return parole;
 #endif
 }

@@ -50,6 +50,8 @@ struct Evento {
     dup2(input >= 0 ? input : slave, 0);
     dup2(out >= 0 ? out : slave, 1);
     dup2(err, 2);
+    for (const std::string& variabile : o.ambiente)
+        putenv(const_cast<char*>(variabile.c_str()));
     std::vector<char*> argv = per_exec(parole);
     execv(argv[0], argv.data());
     _exit(127);
@@ -73,7 +75,7 @@ struct Evento {
     pid_t figlio = fork();
     if (figlio == 0) {
         std::vector<std::string> parole = o.davanti;
-        for (const std::string& p : comando())
+        for (const std::string& p : comando(o.programma))
             parole.push_back(p);
         lavoro(o, parole, slave, input, out, err);
     }

@@ -14,11 +14,13 @@
 #include <vector>
 
 struct Opzioni {
-    bool uscita_su_tubo = false;      // standard output to a pipe, not the terminal
-    std::optional<std::string> input; // when set, standard input is a file holding it
-    bool ignora_sighup = false;       // as under nohup
-    bool in_sfondo = false;           // the job starts in the background, as with &
-    std::vector<std::string> davanti; // a command the program runs under (strace, say)
+    bool uscita_su_tubo = false;       // standard output to a pipe, not the terminal
+    std::optional<std::string> input;  // when set, standard input is a file holding it
+    bool ignora_sighup = false;        // as under nohup
+    bool in_sfondo = false;            // the job starts in the background, as with &
+    std::vector<std::string> davanti;  // a command the program runs under (strace, say)
+    std::string programma;             // another build of the program, when set
+    std::vector<std::string> ambiente; // NAME=value, added to the program's environment
 };
 
 // The settings of the shell's line editor: one key at a time, no echo.

@@ -44,6 +44,10 @@ class Schermo {
     // second screen starts on a clean screen.
     void tasto() { atteso_ += "\r\n" + cancella; }
 
+    // Continued in the foreground while it waits: the pause prompt again, on
+    // the line the cursor is on, in place of what that line held.
+    void ripresa() { atteso_ += "\r\x1b[K" + invito; }
+
     void eco(const std::string& digitato) { atteso_ += crlf(digitato); }
     const std::string& atteso() const { return atteso_; }
 
@@ -150,14 +154,14 @@ void PrintTo(const Tasto& t, std::ostream* os) { *os << t.nome; }
 
 class TastiAllaPausa : public testing::TestWithParam<Tasto> {};
 
-TEST_P(TastiAllaPausa, NonLascianoNulla)
+void nulla_resta(const Tasto& tasto, const Opzioni& o)
 {
-    Terminale t;
+    Terminale t(o);
     Schermo s;
     const struct termios prima = t.impostazioni();
     fino_alla_pausa(t, s);
 
-    t.digita(GetParam().byte);
+    t.digita(tasto.byte);
     s.tasto();
     s.programma_fino_a("nome 1");
     t.aspetta(s.atteso(), Lettura::input);
@@ -168,6 +172,18 @@ TEST_P(TastiAllaPausa, NonLascianoNulla)
     s.eco(nome19);
     s.programma_fino_a("cognome 1");
     t.aspetta(s.atteso(), Lettura::input);
+}
+
+TEST_P(TastiAllaPausa, NonLascianoNulla) { nulla_resta(GetParam(), {}); }
+
+// The same keys where poll() cannot wait on a terminal, as on macOS: the
+// rest of a key must still be waited for, and taken.
+TEST_P(TastiAllaPausa, NonLascianoNullaComeSuMacos)
+{
+    Opzioni o;
+    o.programma = CONTATTI_BIN_DINAMICO; // a preloaded library reaches no static program
+    o.ambiente = {std::string("LD_PRELOAD=") + CONTATTI_COME_MACOS};
+    nulla_resta(GetParam(), o);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,14 +282,18 @@ INSTANTIATE_TEST_SUITE_P(Segnali, SegnaliAllaPausa,
                          [](const testing::TestParamInfo<Fine>& i) { return i.param.nome; });
 
 // Stopped at the pause and continued, as a shell does it: whatever the
-// stop, the pause then waits again with its own settings and one key ends
-// it. A stop it can see (Ctrl-Z) leaves the terminal as the pause found it;
-// continued in the background, it changes nothing until brought back.
+// stop, back in the foreground the pause shows its prompt again, waits with
+// its own settings, and one key ends it. A stop it can see (Ctrl-Z) leaves
+// the terminal as the pause found it; continued in the background, it leaves
+// the terminal alone, the shell's, and stops as soon as it reads (SIGTTIN).
+// A stopped job sent a signal and then SIGCONT, as `kill %1` does, ends by
+// that signal at once, the shell's settings untouched.
 enum class Azione { ctrl_z, sigstop, sigttin, in_sfondo, in_primo_piano };
 
 struct Fermata {
     std::string nome;
     std::vector<std::pair<Azione, int>> passi; // the stop each brings, or 0 for none
+    int fine = 0; // sent with SIGCONT after the steps; or 0: a key ends the pause
 };
 
 void PrintTo(const Fermata& f, std::ostream* os) { *os << f.nome; }
@@ -309,6 +329,7 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
             break;
         case Azione::in_primo_piano:
             t.in_primo_piano();
+            s.ripresa();
             break;
         }
         if (fermata == 0) {
@@ -322,10 +343,23 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         if (fermata == SIGTSTP) {
             EXPECT_TRUE(stesse_impostazioni(prima, t.all_evento())) << "stopped with echo off";
         }
-        if (fermata == SIGTTOU) {
+        if (azione == Azione::in_sfondo) {
             EXPECT_TRUE(stesse_impostazioni(da_editor(prima), t.all_evento()))
                 << "changed the terminal from the background";
         }
+    }
+
+    if (const int fine = GetParam().fine) {
+        kill(-t.pid(), fine);
+        kill(-t.pid(), SIGCONT);
+        const std::optional<int> stato = t.evento(1000);
+        ASSERT_TRUE(stato.has_value()) << "still there a second later";
+        ASSERT_TRUE(WIFSIGNALED(*stato)) << (WIFSTOPPED(*stato) ? "stopped again" : "ended");
+        EXPECT_EQ(WTERMSIG(*stato), fine);
+        EXPECT_TRUE(stesse_impostazioni(da_editor(prima), t.impostazioni()))
+            << "changed the shell's settings";
+        EXPECT_EQ(t.schermo(), s.atteso());
+        return;
     }
 
     t.digita("\r");
@@ -345,8 +379,13 @@ INSTANTIATE_TEST_SUITE_P(
                             {{ctrl_z, SIGTSTP}, {fg, 0}, {ctrl_z, SIGTSTP}, {fg, 0}}},
                     Fermata{"sigstop", {{sigstop, SIGSTOP}, {fg, 0}}},
                     Fermata{"sigttin", {{sigttin, SIGTTIN}, {fg, 0}}},
-                    Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTOU}, {fg, 0}}},
-                    Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTOU}, {fg, 0}}}),
+                    Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}, {fg, 0}}},
+                    Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTIN}, {fg, 0}}},
+                    Fermata{"ctrl_z_term", {{ctrl_z, SIGTSTP}}, SIGTERM},
+                    Fermata{"ctrl_z_hup", {{ctrl_z, SIGTSTP}}, SIGHUP},
+                    Fermata{"ctrl_z_bg_term", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGTERM},
+                    Fermata{"ctrl_z_bg_hup", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGHUP},
+                    Fermata{"sigstop_term", {{sigstop, SIGSTOP}}, SIGTERM}),
     [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
 
 // A job started in the background reaches the pause while the shell sits at
@@ -381,7 +420,8 @@ TEST(Terminale, InSfondoAttendeIlPrimoPiano)
 // from opening the terminal to closing it, and then each call of the
 // Ctrl-C handler. Wherever it falls, the program stops with the terminal as
 // the pause found it, waits at the pause with its own settings once
-// continued, and leaves the terminal as it found it.
+// continued (its prompt shown again if the stop fell while the pause held
+// the terminal), and leaves the terminal as it found it.
 struct Chiamata {
     std::string nome;
     int volta; // as strace's when= counts: the how-many-th call of that name
@@ -453,9 +493,14 @@ class ConStrace {
                 o.davanti.push_back(e);
             }
         Terminale t(o);
-        Schermo s;
+        Schermo s;       // no stop, or one that fell outside the pause's hold
+        Schermo ripreso; // continued while the pause held: its prompt again
         const struct termios prima = t.normali();
         int fermate = 0;
+        auto mostra = [&](Lettura dove) {
+            return t.attende(s.atteso(), dove) ||
+                   (fermate > 0 && t.attende(ripreso.atteso(), dove));
+        };
 
         // Meets each stop strace reports as a shell would, until `fatto`.
         auto attraverso_le_fermate = [&](const std::function<bool()>& fatto) {
@@ -476,7 +521,9 @@ class ConStrace {
         };
 
         digita_il_primo_schermo(t, s);
-        attraverso_le_fermate([&] { return t.attende(s.atteso(), Lettura::pausa); });
+        ripreso = s;
+        ripreso.ripresa();
+        attraverso_le_fermate([&] { return mostra(Lettura::pausa); });
         EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
 
         if (ctrl_c) {
@@ -486,9 +533,11 @@ class ConStrace {
             EXPECT_TRUE(WIFSIGNALED(*stato) && WTERMSIG(*stato) == SIGINT);
         } else {
             t.digita("\r");
-            s.tasto();
-            s.programma_fino_a("nome 1");
-            attraverso_le_fermate([&] { return t.attende(s.atteso(), Lettura::input); });
+            for (Schermo* schermo : {&s, &ripreso}) {
+                schermo->tasto();
+                schermo->programma_fino_a("nome 1");
+            }
+            attraverso_le_fermate([&] { return mostra(Lettura::input); });
             if (!chiamata.nome.empty()) {
                 EXPECT_EQ(fermate, 1) << "the injected stop never came";
             }
