@@ -1,10 +1,13 @@
 #include "terminale.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -116,7 +119,7 @@ struct Evento {
 Terminale::Terminale(const Opzioni& o)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    struct winsize dimensioni = {24, 80, 0, 0};
+    struct winsize dimensioni = {righe_del_terminale, colonne_del_terminale, 0, 0};
     char nome[256];
     if (openpty(&master_, &slave_, nome, nullptr, &dimensioni) != 0)
         throw std::runtime_error("openpty");
@@ -228,6 +231,18 @@ void Terminale::mostra(const std::string& atteso)
                              visibile(schermo_));
 }
 
+void Terminale::mostra_schermata(const Schermata& attesa)
+{
+    const auto limite = std::chrono::steady_clock::now() + scadenza();
+    while (std::chrono::steady_clock::now() < limite) {
+        raccogli(2);
+        if (schermata(schermo_) == attesa)
+            return;
+    }
+    throw std::runtime_error("expected the screen\n" + descrizione(attesa) + "but it shows\n" +
+                             descrizione(schermata(schermo_)));
+}
+
 std::optional<int> Terminale::evento(int attesa_ms)
 {
     struct pollfd p = {eventi_, POLLIN, 0};
@@ -295,22 +310,172 @@ const std::string& Terminale::errori()
     return errori_;
 }
 
-long tempo_cpu(pid_t pid)
+namespace {
+
+// From a /proc stat file: the session and the CPU time, in clock ticks.
+std::pair<pid_t, long> sessione_e_cpu(const std::string& file)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream stat(file);
     std::string riga;
     std::getline(stat, riga);
-    std::istringstream campi(riga.substr(riga.rfind(')') + 2));
+    const auto chiusa = riga.rfind(')');
+    if (chiusa == std::string::npos)
+        return {-1, 0};
+    std::istringstream campi(riga.substr(chiusa + 2));
     std::string campo;
+    pid_t sessione = -1;
     long utime = 0, stime = 0;
-    // after the name: state is field 3, utime 14 and stime 15
+    // after the name: state is field 3, session 6, utime 14 and stime 15
     for (int n = 3; n <= 15 && campi >> campo; n++) {
+        if (n == 6)
+            sessione = static_cast<pid_t>(std::stol(campo));
         if (n == 14)
             utime = std::stol(campo);
         if (n == 15)
             stime = std::stol(campo);
     }
-    return utime + stime;
+    return {sessione, utime + stime};
+}
+
+} // namespace
+
+long tempo_cpu(pid_t pid)
+{
+    return sessione_e_cpu("/proc/" + std::to_string(pid) + "/stat").second;
+}
+
+long tempo_cpu_della_sessione(pid_t sessione)
+{
+    long totale = 0;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return 0;
+    while (dirent* voce = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(voce->d_name[0])))
+            continue;
+        const auto [di, cpu] = sessione_e_cpu(std::string("/proc/") + voce->d_name + "/stat");
+        if (di == sessione)
+            totale += cpu;
+    }
+    closedir(proc);
+    return totale;
+}
+
+Schermata schermata(const std::string& flusso)
+{
+    const int righe = righe_del_terminale, colonne = colonne_del_terminale;
+    std::vector<std::string> schermo(righe, std::string(colonne, ' '));
+    int r = 0, c = 0;
+    auto riga_sotto = [&] {
+        if (r < righe - 1) {
+            r++;
+            return;
+        }
+        schermo.erase(schermo.begin()); // scrolls up
+        schermo.emplace_back(colonne, ' ');
+    };
+    auto cancella = [&](int riga, int da, int a) {
+        for (int i = da; i < a; i++)
+            schermo[riga][i] = ' ';
+    };
+    const std::size_t n = flusso.size();
+    for (std::size_t i = 0; i < n; i++) {
+        const unsigned char b = static_cast<unsigned char>(flusso[i]);
+        if (b == '\r') {
+            c = 0;
+        } else if (b == '\n') {
+            riga_sotto();
+        } else if (b == '\b') {
+            c = std::max(c - 1, 0);
+        } else if (b == '\t') {
+            c = std::min((c / 8 + 1) * 8, colonne - 1);
+        } else if (b == 0x1b && i + 1 < n && flusso[i + 1] == '[') {
+            // a control sequence: parameters, then its final byte
+            std::size_t j = i + 2;
+            while (j < n && (flusso[j] < 0x40 || flusso[j] > 0x7e))
+                j++;
+            if (j == n)
+                break;
+            const std::string parametri = flusso.substr(i + 2, j - i - 2);
+            const char finale = flusso[j];
+            i = j;
+            if (!parametri.empty() && parametri[0] == '?')
+                continue; // a private mode: the cursor shown or hidden, say
+            std::vector<int> p;
+            std::istringstream in(parametri);
+            for (std::string numero; std::getline(in, numero, ';');)
+                p.push_back(numero.empty() ? 0 : std::stoi(numero));
+            const int p0 = p.empty() ? 0 : p[0];
+            const int quanti = std::max(p0, 1);
+            switch (finale) {
+            case 'A':
+                r = std::max(r - quanti, 0);
+                break;
+            case 'B':
+                r = std::min(r + quanti, righe - 1);
+                break;
+            case 'C':
+                c = std::min(c + quanti, colonne - 1);
+                break;
+            case 'D':
+                c = std::max(std::min(c, colonne - 1) - quanti, 0);
+                break;
+            case 'G':
+                c = std::min(quanti, colonne) - 1;
+                break;
+            case 'H':
+            case 'f':
+                r = std::min(quanti, righe) - 1;
+                c = std::min(p.size() > 1 ? std::max(p[1], 1) : 1, colonne) - 1;
+                break;
+            case 'K':
+                if (p0 == 0)
+                    cancella(r, std::min(c, colonne), colonne);
+                else
+                    cancella(r, 0, p0 == 1 ? std::min(c + 1, colonne) : colonne);
+                break;
+            case 'J':
+                for (int riga = 0; riga < righe; riga++)
+                    if ((p0 == 0 && riga > r) || (p0 == 1 && riga < r) || p0 >= 2)
+                        cancella(riga, 0, colonne);
+                if (p0 == 0)
+                    cancella(r, std::min(c, colonne), colonne);
+                if (p0 == 1)
+                    cancella(r, 0, std::min(c + 1, colonne));
+                break;
+            default:
+                break; // colours and the like change no text
+            }
+        } else if (b == 0x1b && i + 1 < n && flusso[i + 1] == ']') {
+            // a title or the like, up to BEL or ESC backslash
+            std::size_t j = i + 2;
+            while (j < n && flusso[j] != '\a' && flusso[j] != 0x1b)
+                j++;
+            i = j < n && flusso[j] == 0x1b ? j + 1 : j;
+        } else if (b == 0x1b) {
+            i++; // ESC and one byte
+        } else if (b >= 0x20 && b != 0x7f) {
+            if (c == colonne) { // the line is full: the text goes on below
+                c = 0;
+                riga_sotto();
+            }
+            schermo[r][c++] = static_cast<char>(b);
+        }
+    }
+    for (std::string& riga : schermo)
+        riga.erase(riga.find_last_not_of(' ') + 1);
+    while (!schermo.empty() && schermo.back().empty())
+        schermo.pop_back();
+    return {schermo, r, std::min(c, colonne - 1)};
+}
+
+std::string descrizione(const Schermata& s)
+{
+    std::string d;
+    for (const std::string& riga : s.righe)
+        d += "|" + riga + "|\n";
+    return d + "the cursor at line " + std::to_string(s.riga + 1) + ", column " +
+           std::to_string(s.colonna + 1) + "\n";
 }
 
 struct termios da_editor(struct termios normali)

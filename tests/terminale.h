@@ -13,6 +13,10 @@
 #include <termios.h>
 #include <vector>
 
+// The terminal's size, in lines and columns.
+const int righe_del_terminale = 24;
+const int colonne_del_terminale = 80;
+
 struct Opzioni {
     bool uscita_su_tubo = false;       // standard output to a pipe, not the terminal
     std::optional<std::string> input;  // when set, standard input is a file holding it
@@ -48,6 +52,11 @@ class Terminale {
     // is doing; what a program wrote reaches the terminal a moment later.
     void mostra(const std::string& atteso);
 
+    // Waits until the terminal's screen, drawn from all it has been sent,
+    // is `attesa`: for programs that draw the screen their own way, as
+    // wine's console does.
+    void mostra_schermata(const struct Schermata& attesa);
+
     // Waits for the program to stop or end, and returns its wait status.
     int aspetta_evento();
 
@@ -73,6 +82,7 @@ class Terminale {
     const std::string& tubo();    // standard output, when on a pipe
     const std::string& errori();  // standard error
     pid_t pid() const { return pid_; }
+    pid_t sessione() const { return shell_; }
 
   private:
     void raccogli(int attesa_ms);
@@ -95,8 +105,29 @@ class Terminale {
     std::string errori_;
 };
 
-// The program's CPU time so far, in clock ticks.
+// The program's CPU time so far, in clock ticks; and that of every process
+// of a session.
 long tempo_cpu(pid_t pid);
+long tempo_cpu_della_sessione(pid_t sessione);
+
+// What a terminal of our size shows once it has been sent a stream: its
+// lines, each without its trailing blanks and with no empty lines after the
+// last that holds text, and where its cursor is. It knows the control
+// characters and the cursor and erase sequences that programs draw with;
+// colours and modes change no text.
+struct Schermata {
+    std::vector<std::string> righe;
+    int riga = 0;
+    int colonna = 0;
+    bool operator==(const Schermata& altra) const
+    {
+        return righe == altra.righe && riga == altra.riga && colonna == altra.colonna;
+    }
+};
+Schermata schermata(const std::string& flusso);
+
+// The same, for a person to read: each line between bars, then the cursor.
+std::string descrizione(const Schermata& s);
 
 // Settings compared field by field.
 bool stesse_impostazioni(const struct termios& a, const struct termios& b);

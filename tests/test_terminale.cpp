@@ -245,6 +245,58 @@ INSTANTIATE_TEST_SUITE_P(
         Byte{"\x1b[1\n", 4}, Byte{"\x1b[1\xc3z", 4}), // a byte that fits no sequence ends it
     [](const testing::TestParamInfo<Byte>& i) { return std::to_string(i.index); });
 
+// What the tests take a terminal to show once sent a stream, for programs
+// that draw it their own way (wine's console): each line drawn, and the
+// cursor.
+struct Disegno {
+    std::string flusso;
+    Schermata attesa;
+};
+
+void PrintTo(const Disegno& d, std::ostream* os) { *os << visibile(d.flusso); }
+
+class Schermate : public testing::TestWithParam<Disegno> {};
+
+TEST_P(Schermate, DisegnaComeUnTerminale)
+{
+    const Schermata vista = schermata(GetParam().flusso);
+    EXPECT_EQ(vista, GetParam().attesa) << descrizione(vista);
+}
+
+const std::string ottanta(80, 'x');
+
+// Lines "1" to `n`, and the 24 last of them, as they stay on the screen.
+std::string righe_da_1_a(int n)
+{
+    std::string flusso = "1";
+    for (int i = 2; i <= n; i++)
+        flusso += "\r\n" + std::to_string(i);
+    return flusso;
+}
+
+std::vector<std::string> scorse_fino_a(int n)
+{
+    std::vector<std::string> righe;
+    for (int i = n - 23; i <= n; i++)
+        righe.push_back(std::to_string(i));
+    return righe;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminale, Schermate,
+    testing::Values(
+        Disegno{"", {{}, 0, 0}}, Disegno{"ab\r\nc", {{"ab", "c"}, 1, 1}},
+        Disegno{"\tx\ty", {{"        x       y"}, 0, 17}},
+        // as wine draws: blanks skipped over, the cursor hidden and shown
+        Disegno{"\x1b[?25l\x1b[K\x1b[8C\x1b[?25hI\x1b[K\x1b[1C:", {{"        I :"}, 0, 11}},
+        Disegno{"abcdef\r\x1b[2C\x1b[K", {{"ab"}, 0, 2}}, // erase to the end of the line
+        Disegno{"abc\r\n\x1b[Hx\x1b[2J", {{}, 0, 1}},     // home, clear the screen
+        Disegno{"a\r\nb\x1b[3;5Hc\x1b[1;1H", {{"a", "b", "    c"}, 0, 0}}, // cursor moves
+        Disegno{"\x1b]0;titolo\x07ok\x1b[1mK\x1b[0m", {{"okK"}, 0, 3}},    // title, colours
+        Disegno{ottanta + "y", {{ottanta, "y"}, 1, 1}},         // a full line goes on below
+        Disegno{righe_da_1_a(25), {scorse_fino_a(25), 23, 2}}), // the first line scrolls away
+    [](const testing::TestParamInfo<Disegno>& i) { return std::to_string(i.index); });
+
 // Ended at the pause: the terminal is put back, then the program ends by the
 // same signal, as it would have without touching the terminal.
 struct Fine {

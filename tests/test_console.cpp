@@ -1,0 +1,187 @@
+// contatti.exe as it comes in the .zip, unpacked alone into an empty folder
+// and run at a console: under wine a program whose standard input is a
+// terminal gets a console of its own, which wine draws on the terminal.
+// There the command interpreter clears the console and pauses on it, and
+// the pause takes its key from the console itself, so the key never
+// reaches the program's input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <set>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "dialogo.h"
+#include "esecuzione.h"
+#include "terminale.h"
+
+namespace {
+
+// The .zip that CONTATTI_ZIP names, else the one the Windows build made.
+std::string lo_zip()
+{
+    const char* zip = std::getenv("CONTATTI_ZIP");
+    return zip != nullptr ? zip : CONTATTI_ZIP_PREDEFINITO;
+}
+
+// Runs a command to its end; true if it ended with status 0.
+bool esegui(const std::vector<std::string>& parole, const std::string& cartella)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(cartella.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv = per_exec(parole);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int stato = 0;
+    return pid > 0 && waitpid(pid, &stato, 0) == pid && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+std::set<std::string> voci(const std::string& cartella)
+{
+    std::set<std::string> nomi;
+    if (DIR* d = opendir(cartella.c_str())) {
+        while (dirent* v = readdir(d))
+            if (std::string(v->d_name) != "." && std::string(v->d_name) != "..")
+                nomi.insert(v->d_name);
+        closedir(d);
+    }
+    return nomi;
+}
+
+// A folder of the test's own, removed with all it holds at the end.
+class Cartella {
+  public:
+    Cartella()
+    {
+        char nome[] = "/tmp/contatti-zip-XXXXXX";
+        if (mkdtemp(nome) != nullptr)
+            percorso_ = nome;
+    }
+    ~Cartella() { esegui({"/bin/rm", "-rf", percorso_}, "/"); }
+    Cartella(const Cartella&) = delete;
+    Cartella& operator=(const Cartella&) = delete;
+    const std::string& percorso() const { return percorso_; }
+
+  private:
+    std::string percorso_;
+};
+
+// What the console must show: the program's text up to a point, with each
+// line typed before it echoed by the console.
+class Attese {
+  public:
+    void fino_a(const Punto& punto) { fino_a(testo_fino_a(punto).size()); }
+    void fino_a(std::size_t fine)
+    {
+        testo_ += testo_completo().substr(scritto_, fine - scritto_);
+        scritto_ = fine;
+    }
+    void eco(const std::string& riga) { testo_ += riga + "\n"; }
+    void altro(const std::string& testo) { testo_ += testo; }
+    // The console cleared: what follows starts at its top.
+    void pulita() { testo_.clear(); }
+    Schermata schermata() const { return ::schermata(crlf(testo_)); }
+
+  private:
+    std::string testo_;
+    std::size_t scritto_ = 0;
+};
+
+// Wine's console takes the terminal for its own (no echo, a key at a time)
+// when the program first reads; until then the terminal would echo what is
+// typed and hand over whole lines. A person is slower than that; the test
+// waits for it.
+void console_in_lettura(Terminale& t)
+{
+    const auto limite = std::chrono::steady_clock::now() + scadenza();
+    while ((t.impostazioni().c_lflag & (ICANON | ECHO)) != 0)
+        if (std::chrono::steady_clock::now() > limite)
+            throw std::runtime_error("wine's console never took the terminal");
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// What the interpreter's pause writes, in the C locale the test gives wine.
+const std::string pausa_di_wine = "Press any key to continue... ";
+
+TEST(Console, ExeDelloZipAllaConsole)
+{
+    Cartella c;
+    ASSERT_FALSE(c.percorso().empty());
+    ASSERT_TRUE(esegui({CONTATTI_CMAKE, "-E", "tar", "xf", lo_zip()}, c.percorso())) << lo_zip();
+
+    // one folder, holding the program and its two texts, nothing else
+    const auto dentro = voci(c.percorso());
+    ASSERT_EQ(dentro.size(), 1u);
+    const std::string cartella = c.percorso() + "/" + *dentro.begin();
+    EXPECT_EQ(voci(cartella), (std::set<std::string>{"LICENSE.txt", "README.txt", "contatti.exe"}));
+
+    Opzioni o;
+    o.programma = cartella + "/contatti.exe";
+    o.ambiente = {"WINEPREFIX=" CONTATTI_WINEPREFIX, "WINEDEBUG=-all", "LC_ALL=C"};
+    Terminale t(o);
+    Attese a;
+
+    // the console cleared, then the first screen as it is typed
+    a.fino_a("nome");
+    t.mostra_schermata(a.schermata());
+    console_in_lettura(t);
+    const std::pair<std::string, Punto> risposte[] = {
+        {"Mario", "cognome"}, {"Rossi", "eta"}, {"30", "telefono"}};
+    for (const auto& [riga, punto] : risposte) {
+        t.digita(riga + "\r");
+        a.eco(riga);
+        a.fino_a(punto);
+        t.mostra_schermata(a.schermata());
+    }
+    t.digita("5551234\r");
+    a.eco("5551234");
+    a.fino_a(inizio_secondo_schermo());
+    a.altro(pausa_di_wine);
+    t.mostra_schermata(a.schermata());
+
+    // it waits there: nothing changes and nothing runs
+    const long cpu = tempo_cpu_della_sessione(t.sessione());
+    EXPECT_FALSE(t.evento(500).has_value()) << "it did not wait at the pause";
+    EXPECT_EQ(schermata(t.schermo()), a.schermata());
+    EXPECT_LE(tempo_cpu_della_sessione(t.sessione()) - cpu, 2);
+
+    // A letter, as a person presses one: wine's pause does not end on every
+    // key (arrows and Esc leave it waiting), as Windows' own does. The
+    // second screen follows on a cleared console, and a name of 19 letters
+    // is taken whole: the letter did not reach the program.
+    t.digita("q");
+    a.pulita();
+    a.fino_a("nome 1");
+    t.mostra_schermata(a.schermata());
+    const std::string nome19 = "abcdefghijklmnopqrs";
+    t.digita(nome19 + "\r");
+    a.eco(nome19);
+    a.fino_a("cognome 1");
+    t.mostra_schermata(a.schermata());
+    EXPECT_FALSE(t.evento(300).has_value()) << "it did not wait at the surname";
+
+    const std::pair<std::string, Punto> resto[] = {
+        {"Bianchi", "eta 1"}, {"25", "telefono 1"}, {"111", "nome 2"}, {"Luca", "cognome 2"},
+        {"Verdi", "eta 2"},   {"40", "telefono 2"}, {"222", "nome 3"}, {"Sara", "cognome 3"},
+        {"Neri", "eta 3"},    {"35", "telefono 3"}, {"333", "nome 4"}, {"Paolo", "cognome 4"},
+        {"Gialli", "eta 4"},  {"50", "telefono 4"}, {"444", "nome 5"}, {"Elena", "cognome 5"},
+        {"Blu", "eta 5"},     {"60", "telefono 5"}, {"555", "fine"}};
+    for (const auto& [riga, punto] : resto) {
+        t.digita(riga + "\r");
+        a.eco(riga);
+        a.fino_a(punto);
+    }
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    t.mostra_schermata(a.schermata());
+}
+
+} // namespace
