@@ -141,7 +141,10 @@ std::string percorso_di(const std::string& programma)
 
 std::vector<std::string> comando(const std::string& programma)
 {
-    const std::string bin = programma.empty() ? CONTATTI_BIN : programma;
+    // CONTATTI_TEST_PROGRAMMA points the tests at another copy of the build,
+    // one unpacked or installed from a package, say
+    const char* in_prova = std::getenv("CONTATTI_TEST_PROGRAMMA");
+    const std::string bin = !programma.empty() ? programma : in_prova ? in_prova : CONTATTI_BIN;
 #ifdef CONTATTI_WINE
     return {CONTATTI_WINE, bin};
 #else

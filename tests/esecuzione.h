@@ -19,9 +19,9 @@ std::vector<char*> per_exec(const std::vector<std::string>& parole);
 // A program's full path, looked up in PATH; empty if it is not there.
 std::string percorso_di(const std::string& programma);
 
-// The command that runs the program (the one built, unless `programma` names
-// another): under wine for the Windows build, else under the tool named in
-// CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
+// The command that runs the program (the one built, unless `programma` or
+// CONTATTI_TEST_PROGRAMMA names another): under wine for the Windows build,
+// else under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
 std::vector<std::string> comando(const std::string& programma = "");
 
 // How long any one expectation may take before the test gives up.
