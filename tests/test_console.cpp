@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dirent.h>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -20,10 +20,10 @@
 
 namespace {
 
-// The .zip that CONTATTI_ZIP names, else the one the Windows build made.
+// The .zip that CONTATTI_TEST_ZIP names, else the one the Windows build made.
 std::string lo_zip()
 {
-    const char* zip = std::getenv("CONTATTI_ZIP");
+    const char* zip = std::getenv("CONTATTI_TEST_ZIP");
     return zip != nullptr ? zip : CONTATTI_ZIP_PREDEFINITO;
 }
 
@@ -45,12 +45,8 @@ bool esegui(const std::vector<std::string>& parole, const std::string& cartella)
 std::set<std::string> voci(const std::string& cartella)
 {
     std::set<std::string> nomi;
-    if (DIR* d = opendir(cartella.c_str())) {
-        while (dirent* v = readdir(d))
-            if (std::string(v->d_name) != "." && std::string(v->d_name) != "..")
-                nomi.insert(v->d_name);
-        closedir(d);
-    }
+    for (const auto& voce : std::filesystem::directory_iterator(cartella))
+        nomi.insert(voce.path().filename().string());
     return nomi;
 }
 
@@ -63,7 +59,12 @@ class Cartella {
         if (mkdtemp(nome) != nullptr)
             percorso_ = nome;
     }
-    ~Cartella() { esegui({"/bin/rm", "-rf", percorso_}, "/"); }
+    ~Cartella()
+    {
+        std::error_code ignorato;
+        if (!percorso_.empty())
+            std::filesystem::remove_all(percorso_, ignorato);
+    }
     Cartella(const Cartella&) = delete;
     Cartella& operator=(const Cartella&) = delete;
     const std::string& percorso() const { return percorso_; }
