@@ -9,16 +9,15 @@
 namespace {
 
 // Marks the terminals in the set as invalid and returns how many there were;
-// with none, the real call answers.
+// with none, the real call answers (and sets every revents itself).
 int terminali(struct pollfd* fds, nfds_t n)
 {
     int quanti = 0;
-    for (nfds_t i = 0; i < n; i++)
-        if (fds[i].fd >= 0 && isatty(fds[i].fd) == 1)
-            quanti++;
-    if (quanti > 0)
-        for (nfds_t i = 0; i < n; i++)
-            fds[i].revents = fds[i].fd >= 0 && isatty(fds[i].fd) == 1 ? POLLNVAL : 0;
+    for (nfds_t i = 0; i < n; i++) {
+        const bool terminale = fds[i].fd >= 0 && isatty(fds[i].fd) == 1;
+        fds[i].revents = terminale ? POLLNVAL : 0;
+        quanti += terminale ? 1 : 0;
+    }
     return quanti;
 }
 

@@ -25,10 +25,6 @@ std::chrono::milliseconds scadenza()
     return std::chrono::milliseconds(20000);
 }
 
-namespace {
-
-// The fields of a /proc stat line after the command name, which may hold
-// spaces and ')': state first.
 std::vector<std::string> campi_stat(const std::string& percorso)
 {
     std::ifstream stat(percorso);
@@ -43,6 +39,27 @@ std::vector<std::string> campi_stat(const std::string& percorso)
         campi.push_back(c);
     return campi;
 }
+
+std::vector<std::string> processi_della_sessione(pid_t sessione)
+{
+    std::vector<std::string> processi;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return processi;
+    while (dirent* voce = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(voce->d_name[0])))
+            continue;
+        const std::string processo = std::string("/proc/") + voce->d_name;
+        const auto campi = campi_stat(processo + "/stat");
+        // state, ppid, pgrp, session
+        if (campi.size() >= 4 && campi[3] == std::to_string(sessione))
+            processi.push_back(processo);
+    }
+    closedir(proc);
+    return processi;
+}
+
+namespace {
 
 std::string nome_del_file(const std::string& processo, long fd)
 {
@@ -62,18 +79,10 @@ void tubo(int fd[2])
 
 bool qualcuno_legge(pid_t sessione, const std::string& file)
 {
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return false;
     bool trovato = false;
-    while (dirent* voce = readdir(proc)) {
-        if (trovato || !std::isdigit(static_cast<unsigned char>(voce->d_name[0])))
-            continue;
-        const std::string processo = std::string("/proc/") + voce->d_name;
-        auto campi = campi_stat(processo + "/stat");
-        // state, ppid, pgrp, session
-        if (campi.size() < 4 || campi[3] != std::to_string(sessione))
-            continue;
+    for (const std::string& processo : processi_della_sessione(sessione)) {
+        if (trovato)
+            break;
         DIR* compiti = opendir((processo + "/task").c_str());
         if (!compiti)
             continue;
@@ -94,7 +103,6 @@ bool qualcuno_legge(pid_t sessione, const std::string& file)
         }
         closedir(compiti);
     }
-    closedir(proc);
     return trovato;
 }
 

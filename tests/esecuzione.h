@@ -24,6 +24,13 @@ std::string percorso_di(const std::string& programma);
 // else under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
 std::vector<std::string> comando(const std::string& programma = "");
 
+// The fields of a /proc stat file after the command name, which may hold
+// spaces and ')': the state first, then ppid, pgrp, session, ...
+std::vector<std::string> campi_stat(const std::string& percorso);
+
+// Each process of a session, as "/proc/N".
+std::vector<std::string> processi_della_sessione(pid_t sessione);
+
 // How long any one expectation may take before the test gives up.
 std::chrono::milliseconds scadenza();
 

@@ -1,15 +1,12 @@
 #include "terminale.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -231,6 +228,12 @@ void Terminale::mostra(const std::string& atteso)
                              visibile(schermo_));
 }
 
+void Mostrato::programma_fino_a(std::size_t fine)
+{
+    atteso_ += crlf(testo_completo().substr(fatto_, fine - fatto_));
+    fatto_ = fine;
+}
+
 void Terminale::mostra_schermata(const Schermata& attesa)
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
@@ -312,52 +315,23 @@ const std::string& Terminale::errori()
 
 namespace {
 
-// From a /proc stat file: the session and the CPU time, in clock ticks.
-std::pair<pid_t, long> sessione_e_cpu(const std::string& file)
+// The CPU time, in clock ticks, in a /proc stat file: utime and stime.
+long cpu_di(const std::string& processo)
 {
-    std::ifstream stat(file);
-    std::string riga;
-    std::getline(stat, riga);
-    const auto chiusa = riga.rfind(')');
-    if (chiusa == std::string::npos)
-        return {-1, 0};
-    std::istringstream campi(riga.substr(chiusa + 2));
-    std::string campo;
-    pid_t sessione = -1;
-    long utime = 0, stime = 0;
-    // after the name: state is field 3, session 6, utime 14 and stime 15
-    for (int n = 3; n <= 15 && campi >> campo; n++) {
-        if (n == 6)
-            sessione = static_cast<pid_t>(std::stol(campo));
-        if (n == 14)
-            utime = std::stol(campo);
-        if (n == 15)
-            stime = std::stol(campo);
-    }
-    return {sessione, utime + stime};
+    const auto campi = campi_stat(processo + "/stat");
+    // from the state, field 3: utime is field 14, stime 15
+    return campi.size() > 12 ? std::stol(campi[11]) + std::stol(campi[12]) : 0;
 }
 
 } // namespace
 
-long tempo_cpu(pid_t pid)
-{
-    return sessione_e_cpu("/proc/" + std::to_string(pid) + "/stat").second;
-}
+long tempo_cpu(pid_t pid) { return cpu_di("/proc/" + std::to_string(pid)); }
 
 long tempo_cpu_della_sessione(pid_t sessione)
 {
     long totale = 0;
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return 0;
-    while (dirent* voce = readdir(proc)) {
-        if (!std::isdigit(static_cast<unsigned char>(voce->d_name[0])))
-            continue;
-        const auto [di, cpu] = sessione_e_cpu(std::string("/proc/") + voce->d_name + "/stat");
-        if (di == sessione)
-            totale += cpu;
-    }
-    closedir(proc);
+    for (const std::string& processo : processi_della_sessione(sessione))
+        totale += cpu_di(processo);
     return totale;
 }
 

@@ -11,7 +11,10 @@
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
+#include <utility>
 #include <vector>
+
+#include "dialogo.h"
 
 // The terminal's size, in lines and columns.
 const int righe_del_terminale = 24;
@@ -25,6 +28,28 @@ struct Opzioni {
     std::vector<std::string> davanti;  // a command the program runs under (strace, say)
     std::string programma;             // another build of the program, when set
     std::vector<std::string> ambiente; // NAME=value, added to the program's environment
+};
+
+// What the terminal must show: the program's text, with the terminal's line
+// ends, up to where it waits; each typed line echoed once (by the terminal,
+// not the program); and what else comes between, a clear or a pause prompt.
+class Mostrato {
+  public:
+    explicit Mostrato(std::string inizio = "") : atteso_(std::move(inizio)) {}
+
+    // The program's text up to where it waits at `punto`, or up to `fine`.
+    void programma_fino_a(const Punto& punto) { programma_fino_a(testo_fino_a(punto).size()); }
+    void programma_fino_a(std::size_t fine);
+
+    void eco(const std::string& digitato) { atteso_ += crlf(digitato); }
+    void aggiungi(const std::string& testo) { atteso_ += testo; }
+    // The screen cleared: what follows starts at its top.
+    void pulito() { atteso_.clear(); }
+    const std::string& atteso() const { return atteso_; }
+
+  private:
+    std::string atteso_;
+    std::size_t fatto_ = 0;
 };
 
 // The settings of the shell's line editor: one key at a time, no echo.

@@ -73,27 +73,6 @@ class Cartella {
     std::string percorso_;
 };
 
-// What the console must show: the program's text up to a point, with each
-// line typed before it echoed by the console.
-class Attese {
-  public:
-    void fino_a(const Punto& punto) { fino_a(testo_fino_a(punto).size()); }
-    void fino_a(std::size_t fine)
-    {
-        testo_ += testo_completo().substr(scritto_, fine - scritto_);
-        scritto_ = fine;
-    }
-    void eco(const std::string& riga) { testo_ += riga + "\n"; }
-    void altro(const std::string& testo) { testo_ += testo; }
-    // The console cleared: what follows starts at its top.
-    void pulita() { testo_.clear(); }
-    Schermata schermata() const { return ::schermata(crlf(testo_)); }
-
-  private:
-    std::string testo_;
-    std::size_t scritto_ = 0;
-};
-
 // Wine's console takes the terminal for its own (no echo, a key at a time)
 // when the program first reads; until then the terminal would echo what is
 // typed and hand over whole lines. A person is slower than that; the test
@@ -127,30 +106,30 @@ TEST(Console, ExeDelloZipAllaConsole)
     o.programma = cartella + "/contatti.exe";
     o.ambiente = {"WINEPREFIX=" CONTATTI_WINEPREFIX, "WINEDEBUG=-all", "LC_ALL=C"};
     Terminale t(o);
-    Attese a;
+    Mostrato a;
 
     // the console cleared, then the first screen as it is typed
-    a.fino_a("nome");
-    t.mostra_schermata(a.schermata());
+    a.programma_fino_a("nome");
+    t.mostra_schermata(schermata(a.atteso()));
     console_in_lettura(t);
     const std::pair<std::string, Punto> risposte[] = {
         {"Mario", "cognome"}, {"Rossi", "eta"}, {"30", "telefono"}};
     for (const auto& [riga, punto] : risposte) {
         t.digita(riga + "\r");
-        a.eco(riga);
-        a.fino_a(punto);
-        t.mostra_schermata(a.schermata());
+        a.eco(riga + "\n");
+        a.programma_fino_a(punto);
+        t.mostra_schermata(schermata(a.atteso()));
     }
     t.digita("5551234\r");
-    a.eco("5551234");
-    a.fino_a(inizio_secondo_schermo());
-    a.altro(pausa_di_wine);
-    t.mostra_schermata(a.schermata());
+    a.eco("5551234\n");
+    a.programma_fino_a(inizio_secondo_schermo());
+    a.aggiungi(pausa_di_wine);
+    t.mostra_schermata(schermata(a.atteso()));
 
     // it waits there: nothing changes and nothing runs
     const long cpu = tempo_cpu_della_sessione(t.sessione());
     EXPECT_FALSE(t.evento(500).has_value()) << "it did not wait at the pause";
-    EXPECT_EQ(schermata(t.schermo()), a.schermata());
+    EXPECT_EQ(schermata(t.schermo()), schermata(a.atteso()));
     EXPECT_LE(tempo_cpu_della_sessione(t.sessione()) - cpu, 2);
 
     // A letter, as a person presses one: wine's pause does not end on every
@@ -158,14 +137,14 @@ TEST(Console, ExeDelloZipAllaConsole)
     // second screen follows on a cleared console, and a name of 19 letters
     // is taken whole: the letter did not reach the program.
     t.digita("q");
-    a.pulita();
-    a.fino_a("nome 1");
-    t.mostra_schermata(a.schermata());
+    a.pulito();
+    a.programma_fino_a("nome 1");
+    t.mostra_schermata(schermata(a.atteso()));
     const std::string nome19 = "abcdefghijklmnopqrs";
     t.digita(nome19 + "\r");
-    a.eco(nome19);
-    a.fino_a("cognome 1");
-    t.mostra_schermata(a.schermata());
+    a.eco(nome19 + "\n");
+    a.programma_fino_a("cognome 1");
+    t.mostra_schermata(schermata(a.atteso()));
     EXPECT_FALSE(t.evento(300).has_value()) << "it did not wait at the surname";
 
     const std::pair<std::string, Punto> resto[] = {
@@ -176,13 +155,13 @@ TEST(Console, ExeDelloZipAllaConsole)
         {"Blu", "eta 5"},     {"60", "telefono 5"}, {"555", "fine"}};
     for (const auto& [riga, punto] : resto) {
         t.digita(riga + "\r");
-        a.eco(riga);
-        a.fino_a(punto);
+        a.eco(riga + "\n");
+        a.programma_fino_a(punto);
     }
     const int stato = t.aspetta_evento();
     ASSERT_TRUE(WIFEXITED(stato));
     EXPECT_EQ(WEXITSTATUS(stato), 0);
-    t.mostra_schermata(a.schermata());
+    t.mostra_schermata(schermata(a.atteso()));
 }
 
 } // namespace

@@ -25,41 +25,26 @@ const std::string invito = "Premere un tasto per continuare . . . ";
 
 using Lettura = Terminale::Lettura;
 
-// What the terminal must show: the program's text with the terminal's line
-// ends, each typed line echoed once (by the terminal, not the program), the
-// clear sequence before each banner and the pause prompt between them.
-class Schermo {
+// What this program's own clear and pause add to the screen: the clear
+// sequence before each banner, the pause prompt between them.
+class Schermo : public Mostrato {
   public:
-    // The program's text up to where it waits at `punto`.
-    void programma_fino_a(const Punto& punto) { fino_a(testo_fino_a(punto).size()); }
+    Schermo() : Mostrato(cancella) {}
 
     // The first screen's last line ends, then the pause prompt.
     void pausa()
     {
-        fino_a(inizio_secondo_schermo());
-        atteso_ += invito;
+        programma_fino_a(inizio_secondo_schermo());
+        aggiungi(invito);
     }
 
     // The key at the pause: not echoed; the pause ends its line, and the
     // second screen starts on a clean screen.
-    void tasto() { atteso_ += "\r\n" + cancella; }
+    void tasto() { aggiungi("\r\n" + cancella); }
 
     // Continued in the foreground while it waits: the pause prompt again, on
     // the line the cursor is on, in place of what that line held.
-    void ripresa() { atteso_ += "\r\x1b[K" + invito; }
-
-    void eco(const std::string& digitato) { atteso_ += crlf(digitato); }
-    const std::string& atteso() const { return atteso_; }
-
-  private:
-    void fino_a(std::size_t fine)
-    {
-        atteso_ += crlf(testo_completo().substr(fatto_, fine - fatto_));
-        fatto_ = fine;
-    }
-
-    std::string atteso_ = cancella;
-    std::size_t fatto_ = 0;
+    void ripresa() { aggiungi("\r\x1b[K" + invito); }
 };
 
 // Types one line per prompt of the first screen, the last one included.
