@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -23,6 +24,20 @@ std::chrono::milliseconds scadenza()
     if (const char* s = std::getenv("CONTATTI_TEST_SCADENZA_MS"))
         return std::chrono::milliseconds(std::atol(s));
     return std::chrono::milliseconds(20000);
+}
+
+Cartella::Cartella()
+{
+    char nome[] = "/tmp/contatti-XXXXXX";
+    if (mkdtemp(nome) != nullptr)
+        percorso_ = nome;
+}
+
+Cartella::~Cartella()
+{
+    std::error_code ignorato;
+    if (!percorso_.empty())
+        std::filesystem::remove_all(percorso_, ignorato);
 }
 
 std::vector<std::string> campi_stat(const std::string& percorso)

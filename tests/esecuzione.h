@@ -34,6 +34,20 @@ std::vector<std::string> processi_della_sessione(pid_t sessione);
 // How long any one expectation may take before the test gives up.
 std::chrono::milliseconds scadenza();
 
+// A folder of the test's own in /tmp, removed with all it holds at the end;
+// its path is empty if it could not be made.
+class Cartella {
+  public:
+    Cartella();
+    ~Cartella();
+    Cartella(const Cartella&) = delete;
+    Cartella& operator=(const Cartella&) = delete;
+    const std::string& percorso() const { return percorso_; }
+
+  private:
+    std::string percorso_;
+};
+
 // True when some process of the session is asleep in read() on `file` (as
 // /proc names it: "pipe:[123]", "/dev/tty"): waiting for input, not just
 // slow. The whole session, since under wine the reader may be another

@@ -228,12 +228,6 @@ void Terminale::mostra(const std::string& atteso)
                              visibile(schermo_));
 }
 
-void Mostrato::programma_fino_a(std::size_t fine)
-{
-    atteso_ += crlf(testo_completo().substr(fatto_, fine - fatto_));
-    fatto_ = fine;
-}
-
 void Terminale::mostra_schermata(const Schermata& attesa)
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
@@ -333,6 +327,12 @@ long tempo_cpu_della_sessione(pid_t sessione)
     for (const std::string& processo : processi_della_sessione(sessione))
         totale += cpu_di(processo);
     return totale;
+}
+
+void Mostrato::programma_fino_a(std::size_t fine)
+{
+    atteso_ += crlf(testo_completo().substr(fatto_, fine - fatto_));
+    fatto_ = fine;
 }
 
 Schermata schermata(const std::string& flusso)

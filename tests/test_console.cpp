@@ -50,29 +50,6 @@ std::set<std::string> voci(const std::string& cartella)
     return nomi;
 }
 
-// A folder of the test's own, removed with all it holds at the end.
-class Cartella {
-  public:
-    Cartella()
-    {
-        char nome[] = "/tmp/contatti-zip-XXXXXX";
-        if (mkdtemp(nome) != nullptr)
-            percorso_ = nome;
-    }
-    ~Cartella()
-    {
-        std::error_code ignorato;
-        if (!percorso_.empty())
-            std::filesystem::remove_all(percorso_, ignorato);
-    }
-    Cartella(const Cartella&) = delete;
-    Cartella& operator=(const Cartella&) = delete;
-    const std::string& percorso() const { return percorso_; }
-
-  private:
-    std::string percorso_;
-};
-
 // Wine's console takes the terminal for its own (no echo, a key at a time)
 // when the program first reads; until then the terminal would echo what is
 // typed and hand over whole lines. A person is slower than that; the test

@@ -519,7 +519,7 @@ class ConStrace {
     // empty. Returns the trace.
     std::string corsa(const Chiamata& chiamata, bool ctrl_c)
     {
-        const std::string traccia = cartella_ + "/traccia";
+        const std::string traccia = cartella_.percorso() + "/traccia";
         Opzioni o;
         o.davanti = {strace_, "-o", traccia};
         if (!chiamata.nome.empty())
@@ -583,22 +583,10 @@ class ConStrace {
         return leggi(traccia);
     }
 
-    ConStrace()
-    {
-        char nome[] = "/tmp/contatti-strace-XXXXXX";
-        if (mkdtemp(nome) != nullptr)
-            cartella_ = nome;
-    }
-    ~ConStrace()
-    {
-        std::remove((cartella_ + "/traccia").c_str());
-        rmdir(cartella_.c_str());
-    }
-
     const std::string strace_ = percorso_di("strace");
 
   private:
-    std::string cartella_;
+    Cartella cartella_;
 };
 
 TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
