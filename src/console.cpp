@@ -24,6 +24,8 @@ void pausa()
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/select.h>
 #include <termios.h>
@@ -33,8 +35,6 @@ void pausa()
 
 namespace {
 
-// cursor home, clear the screen, clear the scrollback
-const char cancella[] = "\033[H\033[2J\033[3J";
 const char invito[] = "Premere un tasto per continuare . . . ";
 // back to the start of the line, erase it: the prompt again, in place
 const char a_capo_riga[] = "\r\033[K";
@@ -49,6 +49,7 @@ const suseconds_t resto_del_tasto_us = 100000;
 // switched.
 volatile sig_atomic_t tiene = 0;
 int terminale = -1;
+bool muto = false; // a dumb terminal: no escape sequences
 struct termios originale;
 struct termios in_attesa;
 
@@ -102,8 +103,48 @@ void scrivi(int fd, const char* testo, std::size_t n)
 
 // The terminal is ours to set only while we are its foreground job; in the
 // background it is the shell's, and setting it would stop us (SIGTTOU) when
-// we are meant to end or to wait for fg.
-bool nostro() { return tcgetpgrp(terminale) == getpgrp(); }
+// we are meant to end or to wait for fg. A terminal that is not our
+// controlling one has no jobs: it is ours.
+bool nostro()
+{
+    const pid_t primo_piano = tcgetpgrp(terminale);
+    return primo_piano == getpgrp() || (primo_piano < 0 && errno == ENOTTY);
+}
+
+bool uguali(const struct termios& a, const struct termios& b)
+{
+    if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag ||
+        a.c_lflag != b.c_lflag)
+        return false;
+    for (std::size_t i = 0; i < NCCS; i++)
+        if (a.c_cc[i] != b.c_cc[i])
+            return false;
+    return true;
+}
+
+// One key as it comes, not shown; Ctrl-S and Ctrl-Q are keys too, and so
+// are Ctrl-V and Ctrl-O, which BSD terminals take for themselves.
+struct termios per_la_pausa(struct termios t)
+{
+    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    t.c_iflag &= static_cast<tcflag_t>(~IXON);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+// Back in the foreground after a stop: the settings the person left (stty
+// while we were stopped, say) are the ones to wait from and to put back.
+// Our own still in place means there was no stop to speak of.
+void riprendi()
+{
+    struct termios adesso;
+    if (tcgetattr(terminale, &adesso) == 0 && !uguali(adesso, in_attesa)) {
+        originale = adesso;
+        in_attesa = per_la_pausa(adesso);
+    }
+    imposta(in_attesa);
+}
 
 extern "C" void alla_fine(int segnale)
 {
@@ -145,7 +186,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
     // Continued: wait as before. SIGCONT's handler, held back until we
     // return, does the same; this covers an orphaned job, which never stops.
     if (tiene != 0 && nostro())
-        imposta(in_attesa);
+        riprendi();
     errno = errno_salvato;
 }
 
@@ -157,8 +198,11 @@ extern "C" void alla_ripresa(int /*segnale*/)
     // Continued in the background we read nothing: the read stops us (SIGTTIN)
     // until fg, which brings us here again.
     if (tiene != 0 && nostro()) {
-        imposta(in_attesa);
-        scrivi(terminale, a_capo_riga, sizeof a_capo_riga - 1);
+        riprendi();
+        if (muto)
+            scrivi(terminale, "\r", 1);
+        else
+            scrivi(terminale, a_capo_riga, sizeof a_capo_riga - 1);
         scrivi(terminale, invito, sizeof invito - 1);
     }
     errno = errno_salvato;
@@ -190,17 +234,23 @@ void rilascia_segnali()
 // A job in the background is stopped here by the terminal (SIGTTOU) until it
 // is brought to the foreground, so the settings it takes are the ones the
 // shell gives its foreground jobs, not those of the shell's own line editor.
-void aspetta_il_primo_piano(int fd)
+void aspetta_il_primo_piano()
 {
-    struct sigaction ttou = {};
-    sigaction(SIGTTOU, nullptr, &ttou);
-    sigset_t bloccati;
-    sigprocmask(SIG_BLOCK, nullptr, &bloccati);
-    // with SIGTTOU ignored or blocked the call would take the terminal, not wait
-    if (ttou.sa_handler == SIG_IGN || sigismember(&bloccati, SIGTTOU) == 1)
-        return;
-    while (tcgetpgrp(fd) != getpgrp() && tcsetpgrp(fd, getpgrp()) != 0 && errno == EINTR) {
+    // SIGTTOU ignored or blocked would let the call take the terminal from
+    // the shell instead of waiting: its own action for the while
+    struct sigaction predefinita = {};
+    struct sigaction prima = {};
+    predefinita.sa_handler = SIG_DFL;
+    sigaction(SIGTTOU, &predefinita, &prima);
+    sigset_t solo_ttou;
+    sigset_t maschera;
+    sigemptyset(&solo_ttou);
+    sigaddset(&solo_ttou, SIGTTOU);
+    sigprocmask(SIG_UNBLOCK, &solo_ttou, &maschera);
+    while (!nostro() && tcsetpgrp(terminale, getpgrp()) != 0 && errno == EINTR) {
     }
+    sigprocmask(SIG_SETMASK, &maschera, nullptr);
+    sigaction(SIGTTOU, &prima, nullptr);
 }
 
 // One byte from the terminal; false once it has gone away or failed.
@@ -243,44 +293,54 @@ void leggi_tasto(int fd)
     resto_del_tasto(primo, [fd](unsigned char& byte) { return segue(fd) && leggi_byte(fd, byte); });
 }
 
+// A terminal that takes no escape sequences, by the usual convention.
+bool terminale_muto()
+{
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
 } // namespace
 
 void pulisci_schermo()
 {
-    // a file or a pipe gets no escape sequences
-    if (isatty(STDOUT_FILENO) == 1)
-        std::cout << cancella << std::flush;
+    // a file, a pipe or a dumb terminal gets no escape sequences;
+    // cursor home, clear the screen, clear the scrollback
+    if (isatty(STDOUT_FILENO) == 1 && !terminale_muto())
+        std::cout << "\033[H\033[2J\033[3J" << std::flush;
 }
 
 void pausa()
 {
     std::cout.flush();
 
-    // the key comes from the terminal itself, never from standard input
+    // The key comes from the terminal itself, never through standard input's
+    // buffer. With no controlling terminal (setsid), a standard input that is
+    // a terminal is where the person types.
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const bool aperto = fd >= 0;
+    if (!aperto && isatty(STDIN_FILENO) == 1)
+        fd = STDIN_FILENO;
     if (fd < 0)
         return; // no terminal: a pause that cannot run
-    aspetta_il_primo_piano(fd);
-    if (tcgetattr(fd, &originale) != 0) {
-        close(fd);
+    terminale = fd;
+    muto = terminale_muto();
+    aspetta_il_primo_piano();
+    // still in the background (an orphaned job): the terminal is not ours
+    if (!nostro() || tcgetattr(fd, &originale) != 0) {
+        terminale = -1;
+        if (aperto)
+            close(fd);
         return;
     }
 
     scrivi(fd, invito, sizeof invito - 1);
-
-    // one key as it comes, not shown; Ctrl-S and Ctrl-Q are keys too, and so
-    // are Ctrl-V and Ctrl-O, which BSD terminals take for themselves
-    in_attesa = originale;
-    in_attesa.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-    in_attesa.c_iflag &= static_cast<tcflag_t>(~IXON);
-    in_attesa.c_cc[VMIN] = 1;
-    in_attesa.c_cc[VTIME] = 0;
+    in_attesa = per_la_pausa(originale);
 
     // Both switches happen with the handled signals held back: a signal
     // that comes meanwhile is handled after, as the whole switch has left it.
     const sigset_t gestiti = tutti_i_gestiti();
     sigset_t maschera;
-    terminale = fd;
     sigprocmask(SIG_BLOCK, &gestiti, &maschera);
     cattura_segnali(gestiti);
     tiene = 1;
@@ -292,13 +352,15 @@ void pausa()
 
     sigprocmask(SIG_BLOCK, &gestiti, &maschera);
     tiene = 0;
-    imposta(originale);
+    if (nostro())
+        imposta(originale);
     rilascia_segnali();
     sigprocmask(SIG_SETMASK, &maschera, nullptr); // what came meanwhile takes its usual course
     terminale = -1;
 
     scrivi(fd, "\n", 1);
-    close(fd);
+    if (aperto)
+        close(fd);
 }
 
 #endif
