@@ -167,10 +167,11 @@ std::vector<std::string> comando(const std::string& programma)
     // CONTATTI_TEST_PROGRAMMA points the tests at another copy of the build,
     // one unpacked or installed from a package, say
     const char* in_prova = std::getenv("CONTATTI_TEST_PROGRAMMA");
-    const std::string bin = !programma.empty() ? programma : in_prova ? in_prova : CONTATTI_BIN;
-#ifdef CONTATTI_WINE
-    return {CONTATTI_WINE, bin};
-#else
+    const std::string bin = !programma.empty() ? programma
+                            : in_prova         ? in_prova
+                                               : bersaglio.programma;
+    if (*bersaglio.wine != '\0')
+        return {bersaglio.wine, bin};
     std::vector<std::string> parole;
     if (const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO")) {
         std::istringstream in(strumento);
@@ -185,7 +186,6 @@ std::vector<std::string> comando(const std::string& programma)
     }
     parole.push_back(bin);
     return parole;
-#endif
 }
 
 Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
@@ -203,11 +203,11 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     if (amb.empty())
         for (char** e = environ; *e; ++e)
             amb.emplace_back(*e);
-#ifdef CONTATTI_WINE
-    // the prefix made once before the cases; no wine chatter on stderr
-    amb.emplace_back("WINEPREFIX=" CONTATTI_WINEPREFIX);
-    amb.emplace_back("WINEDEBUG=-all");
-#endif
+    if (*bersaglio.wine != '\0') {
+        // the prefix made once before the cases; no wine chatter on stderr
+        amb.emplace_back(std::string("WINEPREFIX=") + bersaglio.wineprefix);
+        amb.emplace_back("WINEDEBUG=-all");
+    }
     std::vector<char*> argv = per_exec(parole), envp = per_exec(amb);
 
     pid_ = fork();

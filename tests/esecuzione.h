@@ -19,6 +19,16 @@ std::vector<char*> per_exec(const std::vector<std::string>& parole);
 // A program's full path, looked up in PATH; empty if it is not there.
 std::string percorso_di(const std::string& programma);
 
+// What a test program runs, defined by each (bersaglio.cpp): the program
+// built and, for the Windows build, wine and the prefix made for it
+// (else empty).
+struct Bersaglio {
+    const char* programma;
+    const char* wine;
+    const char* wineprefix;
+};
+extern const Bersaglio bersaglio;
+
 // The command that runs the program (the one built, unless `programma` or
 // CONTATTI_TEST_PROGRAMMA names another): under wine for the Windows build,
 // else under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.

@@ -15,10 +15,7 @@
 #include <vector>
 
 #include "dialogo.h"
-
-// The terminal's size, in lines and columns.
-const int righe_del_terminale = 24;
-const int colonne_del_terminale = 80;
+#include "schermata.h"
 
 struct Opzioni {
     bool uscita_su_tubo = false;       // standard output to a pipe, not the terminal
@@ -71,16 +68,16 @@ class Terminale {
     void aspetta(const std::string& atteso, Lettura dove);
 
     // The same, looked at once: true if it is so now.
-    bool attende(const std::string& atteso, Lettura dove);
+    bool adesso(const std::string& atteso, Lettura dove);
 
     // Waits until the terminal shows exactly `atteso`, whatever the program
     // is doing; what a program wrote reaches the terminal a moment later.
-    void mostra(const std::string& atteso);
+    void aspetta_schermo(const std::string& atteso);
 
     // Waits until the terminal's screen, drawn from all it has been sent,
     // is `attesa`: for programs that draw the screen their own way, as
     // wine's console does.
-    void mostra_schermata(const struct Schermata& attesa);
+    void aspetta_schermata(const Schermata& attesa);
 
     // Waits for the program to stop or end, and returns its wait status.
     int aspetta_evento();
@@ -135,29 +132,7 @@ class Terminale {
 long tempo_cpu(pid_t pid);
 long tempo_cpu_della_sessione(pid_t sessione);
 
-// What a terminal of our size shows once it has been sent a stream: its
-// lines, each without its trailing blanks and with no empty lines after the
-// last that holds text, and where its cursor is. It knows the control
-// characters and the cursor and erase sequences that programs draw with;
-// colours and modes change no text.
-struct Schermata {
-    std::vector<std::string> righe;
-    int riga = 0;
-    int colonna = 0;
-    bool operator==(const Schermata& altra) const
-    {
-        return righe == altra.righe && riga == altra.riga && colonna == altra.colonna;
-    }
-};
-Schermata schermata(const std::string& flusso);
-
-// The same, for a person to read: each line between bars, then the cursor.
-std::string descrizione(const Schermata& s);
-
 // Settings compared field by field.
 bool stesse_impostazioni(const struct termios& a, const struct termios& b);
-
-// Text as shown on the screen, control characters made visible.
-std::string visibile(const std::string& testo);
 
 #endif

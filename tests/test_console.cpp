@@ -28,7 +28,7 @@ std::string lo_zip()
 }
 
 // Runs a command to its end; true if it ended with status 0.
-bool esegui(const std::vector<std::string>& parole, const std::string& cartella)
+bool riesce(const std::vector<std::string>& parole, const std::string& cartella)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -71,7 +71,7 @@ TEST(Console, ExeDelloZipAllaConsole)
 {
     Cartella c;
     ASSERT_FALSE(c.percorso().empty());
-    ASSERT_TRUE(esegui({CONTATTI_CMAKE, "-E", "tar", "xf", lo_zip()}, c.percorso())) << lo_zip();
+    ASSERT_TRUE(riesce({CONTATTI_CMAKE, "-E", "tar", "xf", lo_zip()}, c.percorso())) << lo_zip();
 
     // one folder, holding the program and its two texts, nothing else
     const auto dentro = voci(c.percorso());
@@ -87,7 +87,7 @@ TEST(Console, ExeDelloZipAllaConsole)
 
     // the console cleared, then the first screen as it is typed
     a.programma_fino_a("nome");
-    t.mostra_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(schermata(a.atteso()));
     console_in_lettura(t);
     const std::pair<std::string, Punto> risposte[] = {
         {"Mario", "cognome"}, {"Rossi", "eta"}, {"30", "telefono"}};
@@ -95,13 +95,13 @@ TEST(Console, ExeDelloZipAllaConsole)
         t.digita(riga + "\r");
         a.eco(riga + "\n");
         a.programma_fino_a(punto);
-        t.mostra_schermata(schermata(a.atteso()));
+        t.aspetta_schermata(schermata(a.atteso()));
     }
     t.digita("5551234\r");
     a.eco("5551234\n");
     a.programma_fino_a(inizio_secondo_schermo());
     a.aggiungi(pausa_di_wine);
-    t.mostra_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(schermata(a.atteso()));
 
     // it waits there: nothing changes and nothing runs
     const long cpu = tempo_cpu_della_sessione(t.sessione());
@@ -116,12 +116,12 @@ TEST(Console, ExeDelloZipAllaConsole)
     t.digita("q");
     a.pulito();
     a.programma_fino_a("nome 1");
-    t.mostra_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(schermata(a.atteso()));
     const std::string nome19 = "abcdefghijklmnopqrs";
     t.digita(nome19 + "\r");
     a.eco(nome19 + "\n");
     a.programma_fino_a("cognome 1");
-    t.mostra_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(schermata(a.atteso()));
     EXPECT_FALSE(t.evento(300).has_value()) << "it did not wait at the surname";
 
     const std::pair<std::string, Punto> resto[] = {
@@ -138,7 +138,7 @@ TEST(Console, ExeDelloZipAllaConsole)
     const int stato = t.aspetta_evento();
     ASSERT_TRUE(WIFEXITED(stato));
     EXPECT_EQ(WEXITSTATUS(stato), 0);
-    t.mostra_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(schermata(a.atteso()));
 }
 
 } // namespace

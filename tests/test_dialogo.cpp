@@ -142,7 +142,7 @@ bool dell_interprete(const std::string& testo) { return testo.find('\t') == std:
 
 // The program's text up to the point, with the interpreter's text allowed
 // before the first banner and between the two screens.
-bool mostra(const std::string& uscita, const Punto& punto)
+bool uscita_fino_a(const std::string& uscita, const Punto& punto)
 {
     const std::size_t pausa = inizio_secondo_schermo();
     const std::string testo =
@@ -170,7 +170,10 @@ bool pausa_sul_tubo(const Punto& prima, const Punto& atteso, bool input_chiuso)
 #else
 const Dove qui = Dove::solo_linux;
 
-bool mostra(const std::string& uscita, const Punto& punto) { return uscita == testo_fino_a(punto); }
+bool uscita_fino_a(const std::string& uscita, const Punto& punto)
+{
+    return uscita == testo_fino_a(punto);
+}
 
 bool pausa_sul_tubo(const Punto&, const Punto&, bool)
 {
@@ -197,11 +200,11 @@ TEST_P(Dialogo, AttendeDoveDeve)
     Esecuzione e(caso.argomenti, caso.ambiente);
 
     Punto qui_attende = "nome";
-    auto mostra_dove_attende = [&](const std::string& uscita) {
-        return mostra(uscita, qui_attende);
+    auto uscita_fino_a_qui = [&](const std::string& uscita) {
+        return uscita_fino_a(uscita, qui_attende);
     };
-    ASSERT_TRUE(e.aspetta(mostra_dove_attende)) << "it does not wait at the first name";
-    ASSERT_PRED2(mostra, e.uscita(), "nome");
+    ASSERT_TRUE(e.aspetta(uscita_fino_a_qui)) << "it does not wait at the first name";
+    ASSERT_PRED2(uscita_fino_a, e.uscita(), "nome");
 
     for (const Passo& passo : caso.passi) {
         SCOPED_TRACE("after typing \"" + passo.digitato + "\"");
@@ -212,20 +215,20 @@ TEST_P(Dialogo, AttendeDoveDeve)
             e.scrivi(passo.digitato);
         if (pausa_sul_tubo(qui_attende, passo.atteso, chiude)) {
             qui_attende = "pausa";
-            ASSERT_TRUE(e.aspetta(mostra_dove_attende)) << "it does not wait at the pause";
+            ASSERT_TRUE(e.aspetta(uscita_fino_a_qui)) << "it does not wait at the pause";
             e.scrivi(" ");
         }
         qui_attende = passo.atteso;
         if (qui_attende == "fine")
             e.aspetta_la_fine();
         else
-            EXPECT_TRUE(e.aspetta(mostra_dove_attende));
-        ASSERT_PRED2(mostra, e.uscita(), qui_attende);
+            EXPECT_TRUE(e.aspetta(uscita_fino_a_qui));
+        ASSERT_PRED2(uscita_fino_a, e.uscita(), qui_attende);
     }
 
     e.chiudi_input();
     e.aspetta_la_fine();
-    EXPECT_PRED2(mostra, e.uscita(), "fine");
+    EXPECT_PRED2(uscita_fino_a, e.uscita(), "fine");
     EXPECT_EQ(e.errori(), "");
     ASSERT_TRUE(WIFEXITED(e.stato()));
     EXPECT_EQ(WEXITSTATUS(e.stato()), 0);

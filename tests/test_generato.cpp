@@ -4,38 +4,28 @@
 // too: status 0, nothing on standard error, the whole text of a run.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <sys/wait.h>
 
 #include "dialogo.h"
 #include "esecuzione.h"
 #include "modello.h"
+#include "schermata.h"
 
 namespace {
 
 const unsigned seme = 20261215;
 const int quanti = 400;
 
-std::string visibile(const std::string& s)
+// The input for a person to read, cut short when long.
+std::string in_breve(const std::string& s)
 {
-    std::string v;
-    for (std::size_t i = 0; i < s.size() && i < 300; i++) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            v += static_cast<char>(c);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            v += buf;
-        }
-    }
-    if (s.size() > 300)
-        v += "... (" + std::to_string(s.size()) + " bytes)";
-    return v;
+    if (s.size() <= 300)
+        return visibile(s);
+    return visibile(s.substr(0, 300)) + "... (" + std::to_string(s.size()) + " bytes)";
 }
 
-void esegui(const std::string& input)
+void prova_input(const std::string& input)
 {
     Esecuzione e;
     e.scrivi(input);
@@ -60,9 +50,9 @@ void esegui(const std::string& input)
 
 void prova(const std::string& input)
 {
-    SCOPED_TRACE("input \"" + visibile(input) + "\"");
+    SCOPED_TRACE("input \"" + in_breve(input) + "\"");
     try {
-        esegui(input);
+        prova_input(input);
     } catch (const std::exception& errore) {
         // a timeout, say: report it with the seed and the input
         ADD_FAILURE() << errore.what();

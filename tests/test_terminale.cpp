@@ -125,7 +125,7 @@ TEST(Terminale, UnaCorsaTipica)
         }
     }
     atteso_zero(t);
-    t.mostra(s.atteso());
+    t.aspetta_schermo(s.atteso());
 }
 
 // A key at the pause is consumed whole: a 19-character name typed next is
@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the key takes. Whatever follows the key in time is the next key's, so it
 // must be left alone; a byte that does not arrive ends the key.
 struct Byte {
+    std::string nome;
     std::string arrivano;
     std::size_t presi;
 };
@@ -213,27 +214,46 @@ TEST_P(UnTasto, PrendeSoloISuoiByte)
 INSTANTIATE_TEST_SUITE_P(
     Grammatica, UnTasto,
     testing::Values(
-        Byte{"qz", 1}, Byte{"\rz", 1}, Byte{"\x13z", 1}, Byte{"\x7fz", 1}, // plain bytes
-        Byte{"\x1b", 1},                                                   // Esc alone
-        Byte{"\x1bxz", 2}, Byte{"\x1b\x1b", 2}, Byte{"\x1b[", 2},          // Alt+x, Alt+Esc, Alt+[
-        Byte{"\x1bO", 2}, Byte{"\x1b\xc3\xa8z", 3},                        // Alt+O, Alt+è
-        Byte{"\x1b[Az", 3}, Byte{"\x1b[1;5Cz", 6}, Byte{"\x1b[15~z", 5},   // control sequences
-        Byte{"\x1b[[Az", 4}, Byte{"\x1b[[Ez", 4}, Byte{"\x1b[[", 3},       // the Linux console
-        Byte{"\x1bOPz", 3}, Byte{"\x1bO2Pz", 4},                           // ESC O, with a modifier
-        Byte{"\x1b[23$z", 5}, Byte{"\x1b[11^z", 5},                        // rxvt's Shift, Ctrl
-        Byte{"\x1b\x1b[Az", 4}, Byte{"\x1b\x1bOPz", 4},                    // Alt with a sequence
-        Byte{"\x1b\x1b\x1bz", 3},                                          // no Alt with Alt
-        Byte{"\xc3\xa8z", 2}, Byte{"\xe2\x82\xacz", 3}, Byte{"\xf0\x9f\x98\x80z", 4},
-        Byte{"\xc3", 1}, Byte{"\xe2\x82", 2},         // a character cut short
-        Byte{"\xe8zz", 2},                            // Latin-1: the byte after is no continuation
-        Byte{"\xa8z", 1}, Byte{"\xffz", 1},           // no lead byte
-        Byte{"\x1b[1\n", 4}, Byte{"\x1b[1\xc3z", 4}), // a byte that fits no sequence ends it
-    [](const testing::TestParamInfo<Byte>& i) { return std::to_string(i.index); });
+        // plain bytes
+        Byte{"lettera", "qz", 1}, Byte{"invio", "\rz", 1}, Byte{"ctrl_s", "\x13z", 1},
+        Byte{"backspace", "\x7fz", 1},
+        // Esc alone, Alt with Esc, [, O, x and è
+        Byte{"esc", "\x1b", 1}, Byte{"alt_esc", "\x1b\x1b", 2}, Byte{"alt_parentesi", "\x1b[", 2},
+        Byte{"alt_o", "\x1bO", 2}, Byte{"alt_x", "\x1bxz", 2},
+        Byte{"alt_e_accentata", "\x1b\xc3\xa8z", 3},
+        // control sequences, an intermediate byte among them (the cursor's shape)
+        Byte{"freccia", "\x1b[Az", 3}, Byte{"ctrl_freccia", "\x1b[1;5Cz", 6},
+        Byte{"f5", "\x1b[15~z", 5}, Byte{"forma_del_cursore", "\x1b[1 qz", 5},
+        // the Linux console's F-keys
+        Byte{"f1_console_linux", "\x1b[[Az", 4}, Byte{"f5_console_linux", "\x1b[[Ez", 4},
+        Byte{"console_linux_a_meta", "\x1b[[", 3},
+        // ESC O, alone and with a modifier
+        Byte{"f1", "\x1bOPz", 3}, Byte{"shift_f1", "\x1bO2Pz", 4},
+        // rxvt: Shift and Ctrl with F-keys, Alt with a sequence; no Alt with Alt
+        Byte{"shift_f1_rxvt", "\x1b[23$z", 5}, Byte{"ctrl_f1_rxvt", "\x1b[11^z", 5},
+        Byte{"alt_freccia_rxvt", "\x1b\x1b[Az", 4}, Byte{"alt_f1_rxvt", "\x1b\x1bOPz", 4},
+        Byte{"tre_esc", "\x1b\x1b\x1bz", 3},
+        // UTF-8, from the first lead byte of each length to the last
+        Byte{"e_accentata", "\xc3\xa8z", 2}, Byte{"ultimo_di_due_byte", "\xdf\xbfz", 2},
+        Byte{"euro", "\xe2\x82\xacz", 3}, Byte{"esclamativo_largo", "\xef\xbc\x81z", 3},
+        Byte{"emoji", "\xf0\x9f\x98\x80z", 4}, Byte{"ultimo_di_unicode", "\xf4\x8f\xbf\xbfz", 4},
+        // a character cut short
+        Byte{"e_accentata_a_meta", "\xc3", 1}, Byte{"euro_a_meta", "\xe2\x82", 2},
+        // Latin-1: the byte after a lead is no continuation
+        Byte{"latin1_e_accentata", "\xe8zz", 2}, Byte{"latin1_due_accentate", "\xe8\xe9z", 2},
+        // no lead byte: a continuation, overlong leads, beyond Unicode
+        Byte{"continuazione_sola", "\xa8z", 1}, Byte{"lungo_c0", "\xc0\x80z", 1},
+        Byte{"lungo_c1", "\xc1\xbfz", 1}, Byte{"oltre_unicode", "\xf5\x80\x80\x80z", 1},
+        Byte{"byte_ff", "\xffz", 1},
+        // a byte that fits no sequence ends it
+        Byte{"sequenza_con_a_capo", "\x1b[1\n", 4}, Byte{"sequenza_con_utf8", "\x1b[1\xc3z", 4}),
+    [](const testing::TestParamInfo<Byte>& i) { return i.param.nome; });
 
 // What the tests take a terminal to show once sent a stream, for programs
 // that draw it their own way (wine's console): each line drawn, and the
 // cursor.
 struct Disegno {
+    std::string nome;
     std::string flusso;
     Schermata attesa;
 };
@@ -270,17 +290,19 @@ std::vector<std::string> scorse_fino_a(int n)
 INSTANTIATE_TEST_SUITE_P(
     Terminale, Schermate,
     testing::Values(
-        Disegno{"", {{}, 0, 0}}, Disegno{"ab\r\nc", {{"ab", "c"}, 1, 1}},
-        Disegno{"\tx\ty", {{"        x       y"}, 0, 17}},
+        Disegno{"niente", "", {{}, 0, 0}}, Disegno{"due_righe", "ab\r\nc", {{"ab", "c"}, 1, 1}},
+        Disegno{"tabulazioni", "\tx\ty", {{"        x       y"}, 0, 17}},
         // as wine draws: blanks skipped over, the cursor hidden and shown
-        Disegno{"\x1b[?25l\x1b[K\x1b[8C\x1b[?25hI\x1b[K\x1b[1C:", {{"        I :"}, 0, 11}},
-        Disegno{"abcdef\r\x1b[2C\x1b[K", {{"ab"}, 0, 2}}, // erase to the end of the line
-        Disegno{"abc\r\n\x1b[Hx\x1b[2J", {{}, 0, 1}},     // home, clear the screen
-        Disegno{"a\r\nb\x1b[3;5Hc\x1b[1;1H", {{"a", "b", "    c"}, 0, 0}}, // cursor moves
-        Disegno{"\x1b]0;titolo\x07ok\x1b[1mK\x1b[0m", {{"okK"}, 0, 3}},    // title, colours
-        Disegno{ottanta + "y", {{ottanta, "y"}, 1, 1}},         // a full line goes on below
-        Disegno{righe_da_1_a(25), {scorse_fino_a(25), 23, 2}}), // the first line scrolls away
-    [](const testing::TestParamInfo<Disegno>& i) { return std::to_string(i.index); });
+        Disegno{"come_wine",
+                "\x1b[?25l\x1b[K\x1b[8C\x1b[?25hI\x1b[K\x1b[1C:",
+                {{"        I :"}, 0, 11}},
+        Disegno{"cancella_fino_a_fine_riga", "abcdef\r\x1b[2C\x1b[K", {{"ab"}, 0, 2}},
+        Disegno{"a_capo_e_pulisce", "abc\r\n\x1b[Hx\x1b[2J", {{}, 0, 1}},
+        Disegno{"sposta_il_cursore", "a\r\nb\x1b[3;5Hc\x1b[1;1H", {{"a", "b", "    c"}, 0, 0}},
+        Disegno{"titolo_e_colori", "\x1b]0;titolo\x07ok\x1b[1mK\x1b[0m", {{"okK"}, 0, 3}},
+        Disegno{"riga_piena", ottanta + "y", {{ottanta, "y"}, 1, 1}},
+        Disegno{"scorre", righe_da_1_a(25), {scorse_fino_a(25), 23, 2}}),
+    [](const testing::TestParamInfo<Disegno>& i) { return i.param.nome; });
 
 // Ended at the pause: the terminal is put back, then the program ends by the
 // same signal, as it would have without touching the terminal.
@@ -327,9 +349,15 @@ INSTANTIATE_TEST_SUITE_P(Segnali, SegnaliAllaPausa,
 // that signal at once, the shell's settings untouched.
 enum class Azione { ctrl_z, sigstop, sigttin, in_sfondo, in_primo_piano };
 
+// One thing done to the job, and the stop it brings, if any.
+struct Mossa {
+    Azione azione;
+    std::optional<int> fermata = std::nullopt;
+};
+
 struct Fermata {
     std::string nome;
-    std::vector<std::pair<Azione, int>> passi; // the stop each brings, or 0 for none
+    std::vector<Mossa> mosse;
     int fine = 0; // sent with SIGCONT after the steps; or 0: a key ends the pause
 };
 
@@ -350,7 +378,7 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
     fino_alla_pausa(t, s);
     EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
 
-    for (const auto& [azione, fermata] : GetParam().passi) {
+    for (const auto& [azione, fermata] : GetParam().mosse) {
         switch (azione) {
         case Azione::ctrl_z:
             t.digita("\x1a");
@@ -369,14 +397,14 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
             s.ripresa();
             break;
         }
-        if (fermata == 0) {
+        if (!fermata) {
             t.aspetta(s.atteso(), Lettura::pausa);
             EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni())) << "the key would be echoed";
             continue;
         }
         const int stato = t.aspetta_evento();
         ASSERT_TRUE(WIFSTOPPED(stato));
-        EXPECT_EQ(WSTOPSIG(stato), fermata);
+        EXPECT_EQ(WSTOPSIG(stato), *fermata);
         if (fermata == SIGTSTP) {
             EXPECT_TRUE(stesse_impostazioni(prima, t.all_evento())) << "stopped with echo off";
         }
@@ -411,13 +439,12 @@ const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigttin = Azion
 
 INSTANTIATE_TEST_SUITE_P(
     Fermate, FermateAllaPausa,
-    testing::Values(Fermata{"ctrl_z", {{ctrl_z, SIGTSTP}, {fg, 0}}},
-                    Fermata{"due_volte_ctrl_z",
-                            {{ctrl_z, SIGTSTP}, {fg, 0}, {ctrl_z, SIGTSTP}, {fg, 0}}},
-                    Fermata{"sigstop", {{sigstop, SIGSTOP}, {fg, 0}}},
-                    Fermata{"sigttin", {{sigttin, SIGTTIN}, {fg, 0}}},
-                    Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}, {fg, 0}}},
-                    Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTIN}, {fg, 0}}},
+    testing::Values(Fermata{"ctrl_z", {{ctrl_z, SIGTSTP}, {fg}}},
+                    Fermata{"due_volte_ctrl_z", {{ctrl_z, SIGTSTP}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
+                    Fermata{"sigstop", {{sigstop, SIGSTOP}, {fg}}},
+                    Fermata{"sigttin", {{sigttin, SIGTTIN}, {fg}}},
+                    Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}, {fg}}},
+                    Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTIN}, {fg}}},
                     Fermata{"ctrl_z_term", {{ctrl_z, SIGTSTP}}, SIGTERM},
                     Fermata{"ctrl_z_hup", {{ctrl_z, SIGTSTP}}, SIGHUP},
                     Fermata{"ctrl_z_bg_term", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGTERM},
@@ -534,9 +561,8 @@ class ConStrace {
         Schermo ripreso; // continued while the pause held: its prompt again
         const struct termios prima = t.normali();
         int fermate = 0;
-        auto mostra = [&](Lettura dove) {
-            return t.attende(s.atteso(), dove) ||
-                   (fermate > 0 && t.attende(ripreso.atteso(), dove));
+        auto arrivato = [&](Lettura dove) {
+            return t.adesso(s.atteso(), dove) || (fermate > 0 && t.adesso(ripreso.atteso(), dove));
         };
 
         // Meets each stop strace reports as a shell would, until `fatto`.
@@ -560,7 +586,7 @@ class ConStrace {
         digita_il_primo_schermo(t, s);
         ripreso = s;
         ripreso.ripresa();
-        attraverso_le_fermate([&] { return mostra(Lettura::pausa); });
+        attraverso_le_fermate([&] { return arrivato(Lettura::pausa); });
         EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
 
         if (ctrl_c) {
@@ -574,7 +600,7 @@ class ConStrace {
                 schermo->tasto();
                 schermo->programma_fino_a("nome 1");
             }
-            attraverso_le_fermate([&] { return mostra(Lettura::input); });
+            attraverso_le_fermate([&] { return arrivato(Lettura::input); });
             if (!chiamata.nome.empty()) {
                 EXPECT_EQ(fermate, 1) << "the injected stop never came";
             }
@@ -642,8 +668,8 @@ TEST(Terminale, InputDaFileLaPausaAttendeComunque)
     t.aspetta(cancella + primo + invito, Lettura::pausa);
     t.digita(" ");
     atteso_zero(t);
-    t.mostra(cancella + primo + invito + "\r\n" + cancella +
-             crlf(testo_completo().substr(inizio_secondo_schermo())));
+    t.aspetta_schermo(cancella + primo + invito + "\r\n" + cancella +
+                      crlf(testo_completo().substr(inizio_secondo_schermo())));
 }
 
 TEST(Terminale, IlTerminaleSparisceAllaPausa)

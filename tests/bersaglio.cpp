@@ -1,0 +1,8 @@
+// What this test program runs: set by its build.
+#include "esecuzione.h"
+
+#ifdef CONTATTI_WINE
+extern const Bersaglio bersaglio = {CONTATTI_BIN, CONTATTI_WINE, CONTATTI_WINEPREFIX};
+#else
+extern const Bersaglio bersaglio = {CONTATTI_BIN, "", ""};
+#endif
