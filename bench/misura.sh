@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 # what it runs, each with the Debian package that brings it
 mancano=()
-for attrezzo in cmake:cmake cc:gcc valgrind:valgrind /usr/bin/time:time; do
+for attrezzo in cmake:cmake cc:gcc valgrind:valgrind /usr/bin/time:time setsid:util-linux; do
   command -v "${attrezzo%%:*}" >/dev/null 2>&1 || mancano+=("${attrezzo%%:*} (Debian: ${attrezzo##*:})")
 done
 if [ ${#mancano[@]} -gt 0 ]; then
@@ -25,12 +25,14 @@ input="$dir/corsa.txt"
 printf '%s\n' Mario Rossi 30 5551234 Anna Bianchi 25 3331111 Luca Verdi 40 3332222 \
   Sara Neri 35 3333333 Paolo Gialli 50 3334444 Elena Blu 60 3335555 >"$input"
 
+# Each run without a controlling terminal (setsid), so its pause never waits
+# for a key: the figures are the same wherever the script is started.
 istruzioni() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$input" 2>&1 >/dev/null |
+  setsid -w valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$input" 2>&1 >/dev/null |
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 memoria_kib() {
-  /usr/bin/time -v "$1" <"$input" 2>&1 >/dev/null |
+  setsid -w /usr/bin/time -v "$1" <"$input" 2>&1 >/dev/null |
     sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p'
 }
 

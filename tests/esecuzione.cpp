@@ -26,6 +26,8 @@ std::chrono::milliseconds scadenza()
     return std::chrono::milliseconds(20000);
 }
 
+std::chrono::milliseconds un_attimo() { return scadenza() / 20; }
+
 Cartella::Cartella()
 {
     char nome[] = "/tmp/contatti-XXXXXX";

@@ -44,6 +44,10 @@ std::vector<std::string> processi_della_sessione(pid_t sessione);
 // How long any one expectation may take before the test gives up.
 std::chrono::milliseconds scadenza();
 
+// What a person takes for no wait at all: a twentieth of that, so a second
+// unless a slow tool has asked for more.
+std::chrono::milliseconds un_attimo();
+
 // A folder of the test's own in /tmp, removed with all it holds at the end;
 // its path is empty if it could not be made.
 class Cartella {

@@ -39,17 +39,29 @@ struct Evento {
 [[noreturn]] void lavoro(const Opzioni& o, const std::vector<std::string>& parole, int slave,
                          int input, int out, int err)
 {
-    setpgid(0, 0);
-    if (!o.in_sfondo)
+    if (o.nuova_sessione)
+        setsid();
+    else
+        setpgid(0, 0);
+    if (!o.in_sfondo && !o.nuova_sessione)
         tcsetpgrp(slave, getpid());
     std::signal(SIGTTOU, SIG_DFL);
-    std::signal(SIGHUP, o.ignora_sighup ? SIG_IGN : SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    for (int segnale : o.ignorati)
+        std::signal(segnale, SIG_IGN);
+    sigset_t bloccati;
+    sigemptyset(&bloccati);
+    for (int segnale : o.bloccati)
+        sigaddset(&bloccati, segnale);
+    sigprocmask(SIG_SETMASK, &bloccati, nullptr);
     struct rlimit niente = {0, 0};
     setrlimit(RLIMIT_CORE, &niente); // SIGQUIT would leave a core file behind
 
     dup2(input >= 0 ? input : slave, 0);
     dup2(out >= 0 ? out : slave, 1);
     dup2(err, 2);
+    // the terminal the tests draw is an xterm's kind, whatever the test's own
+    setenv("TERM", "xterm", 1);
     for (const std::string& variabile : o.ambiente)
         putenv(const_cast<char*>(variabile.c_str()));
     std::vector<char*> argv = per_exec(parole);
@@ -68,7 +80,7 @@ struct Evento {
     std::signal(SIGTTOU, SIG_IGN);
     struct termios normali;
     tcgetattr(slave, &normali);
-    const struct termios editor = da_editor(normali);
+    struct termios editor = da_editor(normali);
     if (o.in_sfondo)
         tcsetattr(slave, TCSANOW, &editor); // at its prompt while the job runs
 
@@ -79,7 +91,8 @@ struct Evento {
             parole.push_back(p);
         lavoro(o, parole, slave, input, out, err);
     }
-    setpgid(figlio, figlio);
+    if (!o.nuova_sessione) // it makes its own; a group of its own would stop it
+        setpgid(figlio, figlio);
     if (write(eventi, &figlio, sizeof figlio) != sizeof figlio)
         _exit(1);
     for (;;) {
@@ -102,6 +115,12 @@ struct Evento {
         struct pollfd p = {comandi, POLLIN, 0};
         char comando = 0;
         if (poll(&p, 1, 2) > 0 && read(comandi, &comando, 1) == 1) {
+            if (comando == 's') {
+                normali = dopo_stty(normali);
+                editor = da_editor(normali);
+                tcsetattr(slave, TCSANOW, &editor);
+                continue;
+            }
             if (comando == 'f') {
                 tcsetattr(slave, TCSANOW, &normali);
                 tcsetpgrp(slave, figlio);
@@ -170,12 +189,16 @@ Terminale::Terminale(const Opzioni& o)
             senza_blocco(fd);
     if (read(eventi_, &pid_, sizeof pid_) != sizeof pid_)
         throw std::runtime_error("the job did not start");
+    // in a session of its own, the program has no /dev/tty: its pause reads
+    // standard input, the terminal
+    sessione_ = o.nuova_sessione ? pid_ : shell_;
+    della_pausa_ = o.nuova_sessione ? nome_slave_ : "/dev/tty";
 }
 
 Terminale::~Terminale()
 {
     if (!finito_)
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL); // the whole job: strace and the program, say
     kill(shell_, SIGKILL);
     waitpid(shell_, nullptr, 0);
     for (int fd : {master_, slave_, eventi_, comandi_, out_, err_})
@@ -213,7 +236,7 @@ bool Terminale::adesso(const std::string& atteso, Lettura dove)
 {
     raccogli(2);
     return schermo_ == atteso &&
-           qualcuno_legge(shell_, dove == Lettura::input ? nome_slave_ : "/dev/tty");
+           qualcuno_legge(sessione_, dove == Lettura::input ? nome_slave_ : della_pausa_);
 }
 
 void Terminale::aspetta_schermo(const std::string& atteso)
@@ -338,6 +361,13 @@ void Mostrato::programma_fino_a(std::size_t fine)
 struct termios da_editor(struct termios normali)
 {
     normali.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    return normali;
+}
+
+struct termios dopo_stty(struct termios normali)
+{
+    normali.c_cc[VERASE] = '\b';
+    normali.c_iflag &= static_cast<tcflag_t>(~IXON);
     return normali;
 }
 

@@ -20,8 +20,10 @@
 struct Opzioni {
     bool uscita_su_tubo = false;       // standard output to a pipe, not the terminal
     std::optional<std::string> input;  // when set, standard input is a file holding it
-    bool ignora_sighup = false;        // as under nohup
+    std::vector<int> ignorati;         // signals it starts with ignored (nohup, say)
+    std::vector<int> bloccati;         // signals it starts with blocked
     bool in_sfondo = false;            // the job starts in the background, as with &
+    bool nuova_sessione = false;       // as under setsid: the terminal is not its controlling one
     std::vector<std::string> davanti;  // a command the program runs under (strace, say)
     std::string programma;             // another build of the program, when set
     std::vector<std::string> ambiente; // NAME=value, added to the program's environment
@@ -51,6 +53,9 @@ class Mostrato {
 
 // The settings of the shell's line editor: one key at a time, no echo.
 struct termios da_editor(struct termios normali);
+
+// The settings after `stty erase ^H -ixon`, typed at the shell.
+struct termios dopo_stty(struct termios normali);
 
 class Terminale {
   public:
@@ -93,6 +98,10 @@ class Terminale {
     void in_primo_piano() { alla_shell('f'); }
     void in_sfondo() { alla_shell('b'); }
 
+    // While the job is stopped, the person changes the terminal's settings
+    // at the shell (dopo_stty), which the shell then gives its jobs.
+    void stty() { alla_shell('s'); }
+
     // The terminal goes away, as when its window is closed.
     void riaggancia();
 
@@ -104,7 +113,7 @@ class Terminale {
     const std::string& tubo();    // standard output, when on a pipe
     const std::string& errori();  // standard error
     pid_t pid() const { return pid_; }
-    pid_t sessione() const { return shell_; }
+    pid_t sessione() const { return sessione_; }
 
   private:
     void raccogli(int attesa_ms);
@@ -120,7 +129,9 @@ class Terminale {
     int err_ = -1;
     pid_t shell_ = -1;
     pid_t pid_ = -1;
+    pid_t sessione_ = -1; // the job's
     std::string nome_slave_;
+    std::string della_pausa_; // the file the pause reads, as /proc names it
     bool finito_ = false;
     std::string schermo_;
     std::string tubo_;

@@ -204,7 +204,6 @@ TEST_P(Dialogo, AttendeDoveDeve)
         return uscita_fino_a(uscita, qui_attende);
     };
     ASSERT_TRUE(e.aspetta(uscita_fino_a_qui)) << "it does not wait at the first name";
-    ASSERT_PRED2(uscita_fino_a, e.uscita(), "nome");
 
     for (const Passo& passo : caso.passi) {
         SCOPED_TRACE("after typing \"" + passo.digitato + "\"");
@@ -219,11 +218,12 @@ TEST_P(Dialogo, AttendeDoveDeve)
             e.scrivi(" ");
         }
         qui_attende = passo.atteso;
-        if (qui_attende == "fine")
+        if (qui_attende == "fine") {
             e.aspetta_la_fine();
-        else
-            EXPECT_TRUE(e.aspetta(uscita_fino_a_qui));
-        ASSERT_PRED2(uscita_fino_a, e.uscita(), qui_attende);
+            ASSERT_PRED2(uscita_fino_a, e.uscita(), qui_attende);
+        } else {
+            ASSERT_TRUE(e.aspetta(uscita_fino_a_qui)) << "it ended before " << qui_attende;
+        }
     }
 
     e.chiudi_input();

@@ -2,6 +2,7 @@
 // key on the terminal itself, the terminal's settings put back on every path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -29,7 +30,13 @@ using Lettura = Terminale::Lettura;
 // sequence before each banner, the pause prompt between them.
 class Schermo : public Mostrato {
   public:
-    Schermo() : Mostrato(cancella) {}
+    // On a dumb terminal (TERM=dumb) the clear writes nothing, and the
+    // prompt shown again only goes back to the start of its line.
+    explicit Schermo(bool muto = false)
+        : Mostrato(muto ? "" : cancella), pulisci_(muto ? "" : cancella),
+          ritorno_(muto ? "\r" : "\r\x1b[K")
+    {
+    }
 
     // The first screen's last line ends, then the pause prompt.
     void pausa()
@@ -40,11 +47,15 @@ class Schermo : public Mostrato {
 
     // The key at the pause: not echoed; the pause ends its line, and the
     // second screen starts on a clean screen.
-    void tasto() { aggiungi("\r\n" + cancella); }
+    void tasto() { aggiungi("\r\n" + pulisci_); }
 
     // Continued in the foreground while it waits: the pause prompt again, on
     // the line the cursor is on, in place of what that line held.
-    void ripresa() { aggiungi("\r\x1b[K" + invito); }
+    void ripresa() { aggiungi(ritorno_ + invito); }
+
+  private:
+    std::string pulisci_;
+    std::string ritorno_;
 };
 
 // Types one line per prompt of the first screen, the last one included.
@@ -133,6 +144,7 @@ TEST(Terminale, UnaCorsaTipica)
 struct Tasto {
     std::string nome;
     std::string byte;
+    std::string poi = ""; // the rest of the key, arriving 30 ms later (over ssh, say)
 };
 
 void PrintTo(const Tasto& t, std::ostream* os) { *os << t.nome; }
@@ -146,10 +158,17 @@ void nulla_resta(const Tasto& tasto, const Opzioni& o)
     const struct termios prima = t.impostazioni();
     fino_alla_pausa(t, s);
 
+    const auto premuto = std::chrono::steady_clock::now();
     t.digita(tasto.byte);
+    if (!tasto.poi.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        t.digita(tasto.poi);
+    }
     s.tasto();
     s.programma_fino_a("nome 1");
     t.aspetta(s.atteso(), Lettura::input);
+    EXPECT_LT(std::chrono::steady_clock::now() - premuto, un_attimo())
+        << "the pause held on after its key";
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
 
     const std::string nome19 = "abcdefghijklmnopqrs\n";
@@ -160,6 +179,40 @@ void nulla_resta(const Tasto& tasto, const Opzioni& o)
 }
 
 TEST_P(TastiAllaPausa, NonLascianoNulla) { nulla_resta(GetParam(), {}); }
+
+// With no controlling terminal (setsid), standard input is the terminal the
+// person types at: the pause waits there, takes a key whole and puts the
+// settings back.
+TEST(Terminale, SenzaTerminaleDiControllo)
+{
+    Opzioni o;
+    o.nuova_sessione = true;
+    nulla_resta(Tasto{"freccia", "\x1b[A"}, o);
+}
+
+// On a dumb terminal no escape sequence is written: the clears write
+// nothing, and the prompt shown again after a stop only goes back to the
+// start of its line.
+TEST(Terminale, TerminaleMutoSenzaSequenze)
+{
+    Opzioni o;
+    o.ambiente = {"TERM=dumb"};
+    Terminale t(o);
+    Schermo s(true);
+    fino_alla_pausa(t, s);
+
+    kill(t.pid(), SIGSTOP);
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFSTOPPED(stato));
+    t.in_primo_piano();
+    s.ripresa();
+    t.aspetta(s.atteso(), Lettura::pausa);
+
+    t.digita("\r");
+    s.tasto();
+    s.programma_fino_a("nome 1");
+    t.aspetta(s.atteso(), Lettura::input);
+}
 
 // The same keys where poll() cannot wait on a terminal, as on macOS: the
 // rest of a key must still be waited for, and taken.
@@ -182,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Tasto{"alt_freccia_rxvt", "\x1b\x1b[A"}, Tasto{"alt_f1_rxvt", "\x1b\x1b[11~"},
                     Tasto{"shift_f1_rxvt", "\x1b[23$"}, Tasto{"alt_e_accentata", "\x1b\xc3\xa8"},
                     Tasto{"e_accentata", "\xc3\xa8"}, Tasto{"euro", "\xe2\x82\xac"},
-                    Tasto{"emoji", "\xf0\x9f\x98\x80"}),
+                    Tasto{"emoji", "\xf0\x9f\x98\x80"}, Tasto{"freccia_in_due_tempi", "\x1b[", "A"},
+                    Tasto{"euro_in_due_tempi", "\xe2", "\x82\xac"}),
     [](const testing::TestParamInfo<Tasto>& i) { return i.param.nome; });
 
 // The same grammar on its own: bytes as they arrive, and how many of them
@@ -304,12 +358,29 @@ INSTANTIATE_TEST_SUITE_P(
         Disegno{"scorre", righe_da_1_a(25), {scorse_fino_a(25), 23, 2}}),
     [](const testing::TestParamInfo<Disegno>& i) { return i.param.nome; });
 
+// How the job starts: with these signals ignored (nohup, `sh -c 'contatti &'`).
+Opzioni ignorando(int segnale)
+{
+    Opzioni o;
+    o.ignorati = {segnale};
+    return o;
+}
+
+Opzioni in_sessione_propria()
+{
+    Opzioni o;
+    o.nuova_sessione = true;
+    return o;
+}
+
 // Ended at the pause: the terminal is put back, then the program ends by the
-// same signal, as it would have without touching the terminal.
+// same signal, as it would have without touching the terminal. A signal it
+// was started with ignored changes nothing: the pause goes on.
 struct Fine {
     std::string nome;
     std::string tasti; // typed at the terminal, or empty to send the signal
     int segnale;
+    Opzioni opzioni = {};
 };
 
 void PrintTo(const Fine& f, std::ostream* os) { *os << f.nome; }
@@ -319,7 +390,7 @@ class SegnaliAllaPausa : public testing::TestWithParam<Fine> {};
 TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
 {
     const Fine& f = GetParam();
-    Terminale t;
+    Terminale t(f.opzioni);
     Schermo s;
     const struct termios prima = t.impostazioni();
     fino_alla_pausa(t, s);
@@ -328,6 +399,17 @@ TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
         kill(t.pid(), f.segnale);
     else
         t.digita(f.tasti);
+    const auto& ignorati = f.opzioni.ignorati;
+    if (std::find(ignorati.begin(), ignorati.end(), f.segnale) != ignorati.end()) {
+        EXPECT_FALSE(t.evento(300).has_value()) << "a signal it was started with ignored ended it";
+        t.aspetta(s.atteso(), Lettura::pausa);
+        t.digita("\r");
+        s.tasto();
+        s.programma_fino_a("nome 1");
+        t.aspetta(s.atteso(), Lettura::input);
+        EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+        return;
+    }
     const int stato = t.aspetta_evento();
     ASSERT_TRUE(WIFSIGNALED(stato));
     EXPECT_EQ(WTERMSIG(stato), f.segnale);
@@ -337,7 +419,11 @@ TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
 INSTANTIATE_TEST_SUITE_P(Segnali, SegnaliAllaPausa,
                          testing::Values(Fine{"ctrl_c", "\x03", SIGINT},
                                          Fine{"ctrl_backslash", "\x1c", SIGQUIT},
-                                         Fine{"sigterm", "", SIGTERM}, Fine{"sighup", "", SIGHUP}),
+                                         Fine{"sigterm", "", SIGTERM}, Fine{"sighup", "", SIGHUP},
+                                         Fine{"sigint_ignorato", "", SIGINT, ignorando(SIGINT)},
+                                         Fine{"sighup_ignorato", "", SIGHUP, ignorando(SIGHUP)},
+                                         Fine{"sigterm_senza_terminale_di_controllo", "", SIGTERM,
+                                              in_sessione_propria()}),
                          [](const testing::TestParamInfo<Fine>& i) { return i.param.nome; });
 
 // Stopped at the pause and continued, as a shell does it: whatever the
@@ -346,8 +432,10 @@ INSTANTIATE_TEST_SUITE_P(Segnali, SegnaliAllaPausa,
 // the terminal as the pause found it; continued in the background, it leaves
 // the terminal alone, the shell's, and stops as soon as it reads (SIGTTIN).
 // A stopped job sent a signal and then SIGCONT, as `kill %1` does, ends by
-// that signal at once, the shell's settings untouched.
-enum class Azione { ctrl_z, sigstop, sigttin, in_sfondo, in_primo_piano };
+// that signal at once, the shell's settings untouched. Settings the person
+// makes at the shell while the job is stopped are the ones it then waits
+// from and puts back; a continue with no stop changes none.
+enum class Azione { ctrl_z, sigstop, sigttin, sigcont, in_sfondo, in_primo_piano, stty };
 
 // One thing done to the job, and the stop it brings, if any.
 struct Mossa {
@@ -359,6 +447,7 @@ struct Fermata {
     std::string nome;
     std::vector<Mossa> mosse;
     int fine = 0; // sent with SIGCONT after the steps; or 0: a key ends the pause
+    Opzioni opzioni = {};
 };
 
 void PrintTo(const Fermata& f, std::ostream* os) { *os << f.nome; }
@@ -372,9 +461,9 @@ bool impostazioni_della_pausa(const struct termios& t)
 
 TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
 {
-    Terminale t;
+    Terminale t(GetParam().opzioni);
     Schermo s;
-    const struct termios prima = t.impostazioni();
+    struct termios prima = t.impostazioni();
     fino_alla_pausa(t, s);
     EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
 
@@ -389,6 +478,14 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         case Azione::sigttin:
             kill(t.pid(), SIGTTIN);
             break;
+        case Azione::sigcont:
+            kill(t.pid(), SIGCONT);
+            s.ripresa();
+            break;
+        case Azione::stty:
+            t.stty();
+            prima = dopo_stty(prima);
+            continue; // the job is still stopped
         case Azione::in_sfondo:
             t.in_sfondo();
             break;
@@ -417,8 +514,9 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
     if (const int fine = GetParam().fine) {
         kill(-t.pid(), fine);
         kill(-t.pid(), SIGCONT);
-        const std::optional<int> stato = t.evento(1000);
-        ASSERT_TRUE(stato.has_value()) << "still there a second later";
+        const auto attimo = static_cast<int>(un_attimo().count());
+        const std::optional<int> stato = t.evento(attimo);
+        ASSERT_TRUE(stato.has_value()) << "still there " << attimo << " ms later";
         ASSERT_TRUE(WIFSIGNALED(*stato)) << (WIFSTOPPED(*stato) ? "stopped again" : "ended");
         EXPECT_EQ(WTERMSIG(*stato), fine);
         EXPECT_TRUE(stesse_impostazioni(da_editor(prima), t.impostazioni()))
@@ -435,32 +533,50 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
 }
 
 const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigttin = Azione::sigttin,
-             bg = Azione::in_sfondo, fg = Azione::in_primo_piano;
+             sigcont = Azione::sigcont, bg = Azione::in_sfondo, fg = Azione::in_primo_piano,
+             stty = Azione::stty;
 
 INSTANTIATE_TEST_SUITE_P(
     Fermate, FermateAllaPausa,
-    testing::Values(Fermata{"ctrl_z", {{ctrl_z, SIGTSTP}, {fg}}},
-                    Fermata{"due_volte_ctrl_z", {{ctrl_z, SIGTSTP}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
-                    Fermata{"sigstop", {{sigstop, SIGSTOP}, {fg}}},
-                    Fermata{"sigttin", {{sigttin, SIGTTIN}, {fg}}},
-                    Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}, {fg}}},
-                    Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTIN}, {fg}}},
-                    Fermata{"ctrl_z_term", {{ctrl_z, SIGTSTP}}, SIGTERM},
-                    Fermata{"ctrl_z_hup", {{ctrl_z, SIGTSTP}}, SIGHUP},
-                    Fermata{"ctrl_z_bg_term", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGTERM},
-                    Fermata{"ctrl_z_bg_hup", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGHUP},
-                    Fermata{"sigstop_term", {{sigstop, SIGSTOP}}, SIGTERM}),
+    testing::Values(
+        Fermata{"ctrl_z", {{ctrl_z, SIGTSTP}, {fg}}},
+        Fermata{"due_volte_ctrl_z", {{ctrl_z, SIGTSTP}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
+        Fermata{"sigstop", {{sigstop, SIGSTOP}, {fg}}},
+        Fermata{"sigttin", {{sigttin, SIGTTIN}, {fg}}},
+        Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}, {fg}}},
+        Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTIN}, {fg}}},
+        Fermata{"ctrl_z_term", {{ctrl_z, SIGTSTP}}, SIGTERM},
+        Fermata{"ctrl_z_hup", {{ctrl_z, SIGTSTP}}, SIGHUP},
+        Fermata{"ctrl_z_bg_term", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGTERM},
+        Fermata{"ctrl_z_bg_hup", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGHUP},
+        Fermata{"sigstop_term", {{sigstop, SIGSTOP}}, SIGTERM}, Fermata{"sigcont", {{sigcont}}},
+        Fermata{"ctrl_z_stty_fg", {{ctrl_z, SIGTSTP}, {stty}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
+        Fermata{"sigstop_stty_fg", {{sigstop, SIGSTOP}, {stty}, {fg}}},
+        Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}, 0, ignorando(SIGCONT)}),
     [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
 
 // A job started in the background reaches the pause while the shell sits at
 // its prompt, its line editor holding the terminal: the pause waits, stopped,
 // until fg, and takes and puts back the terminal's normal settings, not the
-// editor's.
-TEST(Terminale, InSfondoAttendeIlPrimoPiano)
+// editor's. So too when the job was started with SIGTTOU ignored or blocked,
+// which would otherwise let it set the terminal from the background.
+struct Partenza {
+    std::string nome;
+    std::vector<int> ignorati;
+    std::vector<int> bloccati;
+};
+
+void PrintTo(const Partenza& p, std::ostream* os) { *os << p.nome; }
+
+class InSfondo : public testing::TestWithParam<Partenza> {};
+
+TEST_P(InSfondo, AttendeIlPrimoPiano)
 {
     Opzioni o;
     o.input = "Mario\nRossi\n30\n5551234\n";
     o.in_sfondo = true;
+    o.ignorati = GetParam().ignorati;
+    o.bloccati = GetParam().bloccati;
     Terminale t(o);
     const struct termios normali = t.normali();
 
@@ -478,6 +594,12 @@ TEST(Terminale, InSfondoAttendeIlPrimoPiano)
     atteso_zero(t);
     EXPECT_TRUE(stesse_impostazioni(normali, t.impostazioni()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sfondo, InSfondo,
+                         testing::Values(Partenza{"ttou_predefinito", {}, {}},
+                                         Partenza{"ttou_ignorato", {SIGTTOU}, {}},
+                                         Partenza{"ttou_bloccato", {}, {SIGTTOU}}),
+                         [](const testing::TestParamInfo<Partenza>& i) { return i.param.nome; });
 
 // A stop at the worst instant, made to happen: strace delivers SIGTSTP as
 // the program enters one system call of the pause, each of them in turn,
@@ -543,8 +665,11 @@ class ConStrace {
   public:
     // One run to the pause, then a key (or Ctrl-C, sent as SIGINT to the
     // program alone, not to strace); SIGTSTP at `chiamata` unless its name is
-    // empty. Returns the trace.
-    std::string corsa(const Chiamata& chiamata, bool ctrl_c)
+    // empty. The rest of the key, if any, is typed while the program is
+    // stopped, and a 19-letter name then shows that none of it was lost.
+    // Returns the trace.
+    std::string corsa(const Chiamata& chiamata, bool ctrl_c, const std::string& tasto = "\r",
+                      const std::string& resto = "")
     {
         const std::string traccia = cartella_.percorso() + "/traccia";
         Opzioni o;
@@ -574,6 +699,8 @@ class ConStrace {
                     fermate = viste;
                     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()))
                         << "stopped with the pause's settings";
+                    if (viste == 1 && !resto.empty())
+                        t.digita(resto);
                     kill(-t.pid(), SIGCONT);
                 }
                 if (fatto())
@@ -585,6 +712,7 @@ class ConStrace {
 
         digita_il_primo_schermo(t, s);
         ripreso = s;
+        ripreso.aggiungi(resto); // typed while stopped: echoed as the terminal then was
         ripreso.ripresa();
         attraverso_le_fermate([&] { return arrivato(Lettura::pausa); });
         EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
@@ -595,12 +723,21 @@ class ConStrace {
             attraverso_le_fermate([&] { return (stato = t.evento(2)).has_value(); });
             EXPECT_TRUE(WIFSIGNALED(*stato) && WTERMSIG(*stato) == SIGINT);
         } else {
-            t.digita("\r");
+            t.digita(tasto);
             for (Schermo* schermo : {&s, &ripreso}) {
                 schermo->tasto();
                 schermo->programma_fino_a("nome 1");
             }
             attraverso_le_fermate([&] { return arrivato(Lettura::input); });
+            if (!resto.empty()) {
+                const std::string nome19 = "abcdefghijklmnopqrs\n";
+                t.digita(nome19);
+                for (Schermo* schermo : {&s, &ripreso}) {
+                    schermo->eco(nome19);
+                    schermo->programma_fino_a("cognome 1");
+                }
+                attraverso_le_fermate([&] { return arrivato(Lettura::input); });
+            }
             if (!chiamata.nome.empty()) {
                 EXPECT_EQ(fermate, 1) << "the injected stop never came";
             }
@@ -634,6 +771,17 @@ TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
                 return;
         }
     }
+
+    // A stop while the rest of a key is awaited, the rest typed meanwhile:
+    // once continued the wait goes on, and the key is taken whole.
+    const auto elenco = chiamate(c.corsa({}, false, "\x1b[A"), "\"/dev/tty\"", "close");
+    const auto attesa = std::find_if(elenco.begin(), elenco.end(), [](const Chiamata& ch) {
+        return ch.nome.find("select") != std::string::npos;
+    });
+    ASSERT_NE(attesa, elenco.end()) << "no wait for the rest of a key";
+    SCOPED_TRACE("SIGTSTP at " + attesa->nome + " #" + std::to_string(attesa->volta) +
+                 ", the rest of the key typed while stopped");
+    c.corsa(*attesa, false, "\x1b", "[A");
 }
 
 TEST(Terminale, UscitaSuFileSenzaSequenze)
@@ -676,7 +824,7 @@ TEST(Terminale, IlTerminaleSparisceAllaPausa)
 {
     Opzioni o;
     o.uscita_su_tubo = true;
-    o.ignora_sighup = true; // as under nohup: the hang-up itself must end the pause
+    o.ignorati = {SIGHUP}; // as under nohup: the hang-up itself must end the pause
     Terminale t(o);
     const std::string righe = "Mario\nRossi\n30\n5551234\n";
     t.digita(righe);
