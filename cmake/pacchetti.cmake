@@ -1,26 +1,138 @@
-# The packages, made by CPack from the release build with the `package`
+# The packages, made by CPack from the release build with the `pacchetti`
 # target: a .tar.gz and a .deb on Linux, a .tar.gz on the other Unixes, a
 # .zip on Windows. Each package takes its own components (see
-# pacchetti_cpack.cmake), since each place has its own customs.
+# pacchetti_cpack.cmake), since each place has its own customs. Two builds
+# of the same sources give the same packages, byte for byte.
+
+# The release date as seconds since 1970 (UTC midnight), and as the Debian
+# changelog writes it: the date dates every file in the packages.
+string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" data "${CONTATTI_DATA}")
+if(NOT data)
+  message(FATAL_ERROR "CONTATTI_DATA is not a date as 2026-12-15: ${CONTATTI_DATA}")
+endif()
+math(EXPR anno "${CMAKE_MATCH_1}")
+math(EXPR mese "${CMAKE_MATCH_2}")
+math(EXPR giorno "${CMAKE_MATCH_3}")
+if(mese LESS_EQUAL 2) # the year as if it began in March: leap days come last
+  math(EXPR anno "${anno} - 1")
+  math(EXPR mese "${mese} + 9")
+else()
+  math(EXPR mese "${mese} - 3")
+endif()
+math(EXPR giorni "${anno} * 365 + ${anno} / 4 - ${anno} / 100 + ${anno} / 400 + (153 * ${mese} + 2) / 5 + ${giorno} - 1 - 719468")
+math(EXPR CONTATTI_EPOCA "${giorni} * 86400")
+set(epoca_di_prima "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${CONTATTI_EPOCA}) # string(TIMESTAMP) formats that time
+string(TIMESTAMP data_del_changelog "%a, %d %b %Y %H:%M:%S +0000" UTC)
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND epoca_di_prima STREQUAL "")
+  unset(ENV{SOURCE_DATE_EPOCH})
+else()
+  set(ENV{SOURCE_DATE_EPOCH} "${epoca_di_prima}")
+endif()
+
+# Writes a text with Windows' line ends, whatever it holds.
+function(scrivi_crlf testo destinazione)
+  string(REPLACE "\r\n" "\n" testo "${testo}")
+  string(REPLACE "\n" "\r\n" testo "${testo}")
+  file(WRITE ${destinazione} "${testo}")
+endfunction()
+
+# A text as a field's continuation lines in a Debian control-style file: each
+# line indented by a space, an empty one written " .".
+function(come_continuazione testo variabile)
+  string(REGEX REPLACE "\n+$" "" testo "${testo}")
+  string(REPLACE "\n" "\n " testo " ${testo}")
+  foreach(volta 1 2) # twice: one pass misses every other of consecutive empty lines
+    string(REGEX REPLACE "\n [ \t]*(\n|$)" "\n .\\1" testo "${testo}")
+  endforeach()
+  set(${variabile} "${testo}" PARENT_SCOPE)
+endfunction()
+
+include(cmake/avvisi.cmake)
+if(avvisi_mancano)
+  message(NOTICE "The packages cannot be made here: ${avvisi_mancano}")
+endif()
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
+set(avviso_programma "2026 the contatti authors")
 
 if(WIN32)
   # At the top of the .zip, beside texts with Windows' line ends, named so
   # that a double click opens them.
-  configure_file(README.md README.txt @ONLY NEWLINE_STYLE CRLF)
-  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  file(READ README.md testo)
+  scrivi_crlf("${testo}" ${PROJECT_BINARY_DIR}/README.txt)
+  scrivi_crlf("${mit}" ${PROJECT_BINARY_DIR}/LICENSE.txt)
   install(TARGETS contatti RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
     DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+  if(librerie_dentro)
+    list(JOIN librerie_dentro "; " dentro)
+    set(testo "contatti.exe is the program contatti, under the MIT licence (LICENSE.txt).\n\
+It is linked statically: besides its own code it holds what it needs of\n\
+${dentro}.\n\
+Their sources are those of the Debian source packages\n\
+${built_using}.\n\
+What follows is the notice of each, word for word as its Debian package has it.\n")
+    list(LENGTH librerie_dentro n)
+    math(EXPR ultimo "${n} - 1")
+    foreach(i RANGE ${ultimo})
+      list(GET librerie_dentro ${i} cosa)
+      file(READ ${avviso_${i}} avviso)
+      string(APPEND testo "\n\n==== ${cosa} ====\n\n${avviso}")
+    endforeach()
+    scrivi_crlf("${testo}" ${PROJECT_BINARY_DIR}/NOTICE.txt)
+    install(FILES ${PROJECT_BINARY_DIR}/NOTICE.txt DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+  endif()
 else()
   configure_file(doc/contatti.1.in contatti.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/contatti.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT documenti)
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
+
+  # What the program is under, in Debian's machine-readable form: its own
+  # licence, and the notices of the libraries linked into it.
+  come_continuazione("${mit}" testo_mit)
+  set(copyright "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\
+Upstream-Name: contatti\n")
+  if(librerie_dentro)
+    list(JOIN librerie_dentro ", " dentro)
+    string(APPEND copyright "Comment: The program is linked statically. Besides its own code it holds\n\
+ what it needs of these libraries, under the licences below, where each\n\
+ library's notice is given word for word as its Debian package has it:\n\
+ ${dentro}.\n\
+ Their sources are those of the Debian source packages named in the\n\
+ Built-Using field: ${built_using}.\n\
+ This package's own sources let the program be linked again with other\n\
+ versions of them.\n")
+  endif()
+  string(APPEND copyright "\nFiles: *\nCopyright: ${avviso_programma}\nLicense: MIT\n")
+  if(librerie_dentro)
+    set(licenze "MIT")
+    list(LENGTH librerie_dentro n)
+    math(EXPR ultimo "${n} - 1")
+    foreach(i RANGE ${ultimo})
+      string(APPEND licenze " and ${licenza_${i}}")
+    endforeach()
+    string(APPEND copyright "\nFiles: usr/bin/contatti bin/contatti\nCopyright: ${avviso_programma}\n\
+ the copyright holders of the libraries linked in, as their notices below name them\n\
+License: ${licenze}\n")
+  endif()
+  string(APPEND copyright "\nLicense: MIT\n${testo_mit}\n")
+  if(librerie_dentro)
+    foreach(i RANGE ${ultimo})
+      list(GET librerie_dentro ${i} cosa)
+      file(READ ${avviso_${i}} avviso)
+      come_continuazione("${avviso}" avviso)
+      string(APPEND copyright "\nLicense: ${licenza_${i}}\n${avviso}\n\
+Comment: The notice of ${cosa}: the package's copyright file, word for word.\n")
+    endforeach()
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/copyright "${copyright}")
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # Debian's customs: the manual compressed without a time stamp, the
-  # licence as the package's copyright file, a changelog, and the checker
+  # notice as the package's copyright file, a changelog, and the checker
   # told of our static link.
   find_program(GZIP gzip REQUIRED)
   configure_file(pacchetti/changelog.in changelog @ONLY)
@@ -32,12 +144,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(doc_debian share/doc/contatti)
   install(FILES ${PROJECT_BINARY_DIR}/contatti.1.gz
     DESTINATION share/man/man1 COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES README.md ${PROJECT_BINARY_DIR}/changelog.gz
+  install(FILES README.md ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
     DESTINATION ${doc_debian} COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES LICENSE RENAME copyright
-    DESTINATION ${doc_debian} COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES pacchetti/lintian-overrides RENAME contatti
-    DESTINATION share/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
+  if(CONTATTI_STATIC)
+    install(FILES pacchetti/lintian-overrides RENAME contatti
+      DESTINATION share/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME contatti)
@@ -55,6 +167,13 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/pacchetti_cpack.cmake)
+set(CPACK_VERBATIM_VARIABLES ON) # the values below reach CPack as they are written here
+# read there: no package without the notices of what is linked in
+set(CPACK_CONTATTI_AVVISI_MANCANO "${avvisi_mancano}")
+set(CPACK_CONTATTI_EPOCA ${CONTATTI_EPOCA})
+# directories as a packager's umask would make them, whatever the builder's
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -64,11 +183,56 @@ else()
   set(CPACK_GENERATOR TGZ)
 endif()
 
+# The sources alone: what a clone holds, without its history or any build.
+set(CPACK_SOURCE_GENERATOR TGZ)
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" binari "${PROJECT_BINARY_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/_CPack_Packages/" "^${binari}/")
+
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONTATTI_MANUTENTORE}")
-# statically linked: it needs nothing installed beside it
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+# The architecture the compiler builds for, not the one dpkg runs on (or
+# guesses without dpkg).
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+  OUTPUT_VARIABLE macchina OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+string(REGEX REPLACE "-.*" "" cpu "${macchina}")
+set(architetture_debian x86_64:amd64 aarch64:arm64 i386:i386 i486:i386 i586:i386 i686:i386
+  powerpc64le:ppc64el s390x:s390x riscv64:riscv64 mips64el:mips64el loongarch64:loong64)
+if(cpu STREQUAL "arm" AND macchina MATCHES "hf$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
+elseif(cpu STREQUAL "arm")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armel)
+endif()
+foreach(coppia IN LISTS architetture_debian)
+  if(coppia MATCHES "^${cpu}:(.*)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+if(CONTATTI_STATIC)
+  # Nothing to depend on; what is linked in is named, as Debian does, by
+  # Built-Using. CPack has no such field: it goes on a line of its own
+  # after the Source field.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  if(built_using)
+    set(CPACK_DEBIAN_PACKAGE_SOURCE "contatti\nBuilt-Using: ${built_using}")
+  endif()
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # libc6, libstdc++6 ... as dpkg-shlibdeps finds them
+endif()
 
 include(CPack)
+
+# Makes the packages so that they come out the same wherever, whenever and
+# by whomever they are made: the release date on every file (unless
+# SOURCE_DATE_EPOCH says otherwise), UTC for the .zip's local times, and the
+# permissions a 022 umask gives.
+add_custom_target(pacchetti
+  COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONFIGURAZIONE=$<CONFIG>
+    -DEPOCA=${CONTATTI_EPOCA} -P ${PROJECT_SOURCE_DIR}/cmake/impacchetta.cmake
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  VERBATIM)
+add_dependencies(pacchetti contatti)
+if(TARGET per_debian)
+  add_dependencies(pacchetti per_debian)
+endif()

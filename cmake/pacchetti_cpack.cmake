@@ -1,5 +1,19 @@
 # Read by CPack as it makes each package: the components that go in it, and
 # for archives a folder of their own to unpack into (a .deb unpacks into /).
+# Made by hand with cpack too, the packages are dated by the release, not by
+# the clock.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} ${CPACK_CONTATTI_EPOCA})
+endif()
+if(CPACK_INSTALLED_DIRECTORIES)
+  return() # the source package: the tree as it is
+endif()
+
+if(CPACK_CONTATTI_AVVISI_MANCANO)
+  message(FATAL_ERROR "No package without the notices of what the program holds: "
+    "${CPACK_CONTATTI_AVVISI_MANCANO}")
+endif()
+
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_COMPONENTS_ALL programma debian)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)

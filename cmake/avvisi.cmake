@@ -1,0 +1,100 @@
+# The notices of the libraries linked into the program, as the Debian packages
+# they came from give them: each package's copyright file, word for word.
+# Sets
+#   avvisi_mancano   why they cannot be had, or empty
+#   librerie_dentro  for each copyright file, in order: what it covers
+#   built_using      the source packages at the versions built with, for
+#                    the .deb's Built-Using field
+# and, for each file in librerie_dentro, avviso_<i> (its path) and
+# licenza_<i> (its licence's short name, as the copyright format wants one).
+
+set(avvisi_mancano "")
+set(librerie_dentro "")
+set(built_using "")
+
+# What a static build links in, each library with what it is and the licence
+# its package's copyright file opens with.
+if(WIN32)
+  set(da_cercare
+    "crt2.o|the MinGW-w64 run time|ZPL-2.1"
+    "libmingwex.a|the MinGW-w64 run time|ZPL-2.1"
+    "libwinpthread.a|winpthreads|ZPL-2.1"
+    "libstdc++.a|libstdc++|GPL-3+ with GCC-exception-3.1 exception"
+    "libgcc.a|libgcc|GPL-3+ with GCC-exception-3.1 exception"
+    "libssp.a|libssp|GPL-3+ with GCC-exception-3.1 exception")
+else()
+  set(da_cercare
+    "libc.a|the GNU C library|LGPL-2.1+"
+    "libstdc++.a|libstdc++|GPL-3+ with GCC-exception-3.1 exception"
+    "libgcc.a|libgcc|GPL-3+ with GCC-exception-3.1 exception"
+    "libgcc_eh.a|libgcc|GPL-3+ with GCC-exception-3.1 exception")
+endif()
+
+if(NOT CONTATTI_STATIC OR MSVC OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  return() # nothing of theirs linked in, or not from Debian's packages
+endif()
+
+find_program(DPKG_QUERY dpkg-query)
+if(NOT DPKG_QUERY)
+  set(avvisi_mancano "the libraries linked into the program come from no Debian package here (no dpkg-query), so their notices cannot be found")
+  return()
+endif()
+
+set(file_avvisi "")
+foreach(voce IN LISTS da_cercare)
+  string(REPLACE "|" ";" voce "${voce}")
+  list(GET voce 0 libreria)
+  list(GET voce 1 cosa)
+  list(GET voce 2 licenza)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${libreria}
+    OUTPUT_VARIABLE percorso OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${percorso}")
+    continue() # not there, so not linked in
+  endif()
+  file(REAL_PATH "${percorso}" percorso)
+  execute_process(COMMAND ${DPKG_QUERY} -S "${percorso}"
+    OUTPUT_VARIABLE pacchetto RESULT_VARIABLE esito OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT esito EQUAL 0)
+    string(APPEND avvisi_mancano "no Debian package holds ${percorso}; ")
+    continue()
+  endif()
+  string(REGEX REPLACE "[:,].*" "" pacchetto "${pacchetto}")
+  execute_process(COMMAND ${DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})" ${pacchetto}
+    OUTPUT_VARIABLE sorgente OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT sorgente IN_LIST built_using)
+    list(APPEND built_using "${sorgente}")
+  endif()
+  set(copyright /usr/share/doc/${pacchetto}/copyright)
+  if(NOT EXISTS ${copyright})
+    string(APPEND avvisi_mancano "${copyright} is missing; ")
+    continue()
+  endif()
+  # one notice for each copyright file, however many libraries it covers
+  file(REAL_PATH ${copyright} copyright)
+  list(FIND file_avvisi "${copyright}" i)
+  if(i EQUAL -1)
+    list(LENGTH file_avvisi i)
+    list(APPEND file_avvisi "${copyright}")
+    set(avviso_${i} "${copyright}")
+    set(licenza_${i} "${licenza}")
+    set(cosa_${i} "")
+    set(pacchetti_${i} "")
+  endif()
+  if(NOT cosa IN_LIST cosa_${i})
+    list(APPEND cosa_${i} "${cosa}")
+  endif()
+  if(NOT pacchetto IN_LIST pacchetti_${i})
+    list(APPEND pacchetti_${i} "${pacchetto}")
+  endif()
+endforeach()
+list(JOIN built_using ", " built_using)
+
+list(LENGTH file_avvisi n)
+foreach(i RANGE ${n})
+  if(i EQUAL n)
+    break()
+  endif()
+  list(JOIN cosa_${i} " and " cosa)
+  list(JOIN pacchetti_${i} " and " pacchetti)
+  list(APPEND librerie_dentro "${cosa} (Debian: ${pacchetti})")
+endforeach()
