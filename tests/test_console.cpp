@@ -73,11 +73,12 @@ TEST(Console, ExeDelloZipAllaConsole)
     ASSERT_FALSE(c.percorso().empty());
     ASSERT_TRUE(riesce({CONTATTI_CMAKE, "-E", "tar", "xf", lo_zip()}, c.percorso())) << lo_zip();
 
-    // one folder, holding the program and its two texts, nothing else
+    // one folder, holding the program and its three texts, nothing else
     const auto dentro = voci(c.percorso());
     ASSERT_EQ(dentro.size(), 1u);
     const std::string cartella = c.percorso() + "/" + *dentro.begin();
-    EXPECT_EQ(voci(cartella), (std::set<std::string>{"LICENSE.txt", "README.txt", "contatti.exe"}));
+    EXPECT_EQ(voci(cartella),
+              (std::set<std::string>{"LICENSE.txt", "NOTICE.txt", "README.txt", "contatti.exe"}));
 
     Opzioni o;
     o.programma = cartella + "/contatti.exe";
