@@ -25,13 +25,19 @@ if(WIN32)
 else()
   set(da_cercare
     "libc.a|the GNU C library|LGPL-2.1+"
-    "libstdc++.a|libstdc++|GPL-3+ with GCC-exception-3.1 exception"
     "libgcc.a|libgcc|GPL-3+ with GCC-exception-3.1 exception"
     "libgcc_eh.a|libgcc|GPL-3+ with GCC-exception-3.1 exception")
+  if(CONTATTI_LIBCXX)
+    list(APPEND da_cercare
+      "libc++.a|libc++|Apache-2.0 with LLVM-exception"
+      "libc++abi.a|libc++abi|Apache-2.0 with LLVM-exception")
+  else()
+    list(APPEND da_cercare "libstdc++.a|libstdc++|GPL-3+ with GCC-exception-3.1 exception")
+  endif()
 endif()
 
-if(NOT CONTATTI_STATIC OR MSVC OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  return() # nothing of theirs linked in, or not from Debian's packages
+if(NOT CONTATTI_STATIC OR MSVC)
+  return() # nothing of theirs linked in
 endif()
 
 find_program(DPKG_QUERY dpkg-query)

@@ -114,7 +114,8 @@ bool nostro()
 bool uguali(const struct termios& a, const struct termios& b)
 {
     if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag ||
-        a.c_lflag != b.c_lflag)
+        a.c_lflag != b.c_lflag || cfgetispeed(&a) != cfgetispeed(&b) ||
+        cfgetospeed(&a) != cfgetospeed(&b))
         return false;
     for (std::size_t i = 0; i < NCCS; i++)
         if (a.c_cc[i] != b.c_cc[i])
