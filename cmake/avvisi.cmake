@@ -2,14 +2,15 @@
 # they came from give them: each package's copyright file, word for word.
 # Sets
 #   avvisi_mancano   why they cannot be had, or empty
-#   librerie_dentro  for each copyright file, in order: what it covers
+#   avvisi           an index for each copyright file found, in order
 #   built_using      the source packages at the versions built with, for
 #                    the .deb's Built-Using field
-# and, for each file in librerie_dentro, avviso_<i> (its path) and
-# licenza_<i> (its licence's short name, as the copyright format wants one).
+# and, for each index i, avviso_<i> (the file's path), licenza_<i> (its
+# licence's short name, as the copyright format wants one) and
+# dentro_<i> (what it covers, and from which packages).
 
 set(avvisi_mancano "")
-set(librerie_dentro "")
+set(avvisi "")
 set(built_using "")
 
 # What a static build links in, each library with what it is and the licence
@@ -81,6 +82,7 @@ foreach(voce IN LISTS da_cercare)
   if(i EQUAL -1)
     list(LENGTH file_avvisi i)
     list(APPEND file_avvisi "${copyright}")
+    list(APPEND avvisi ${i})
     set(avviso_${i} "${copyright}")
     set(licenza_${i} "${licenza}")
     set(cosa_${i} "")
@@ -95,12 +97,8 @@ foreach(voce IN LISTS da_cercare)
 endforeach()
 list(JOIN built_using ", " built_using)
 
-list(LENGTH file_avvisi n)
-foreach(i RANGE ${n})
-  if(i EQUAL n)
-    break()
-  endif()
+foreach(i IN LISTS avvisi)
   list(JOIN cosa_${i} " and " cosa)
   list(JOIN pacchetti_${i} " and " pacchetti)
-  list(APPEND librerie_dentro "${cosa} (Debian: ${pacchetti})")
+  set(dentro_${i} "${cosa} (Debian: ${pacchetti})")
 endforeach()

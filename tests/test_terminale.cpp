@@ -46,8 +46,12 @@ class Schermo : public Mostrato {
     }
 
     // The key at the pause: not echoed; the pause ends its line, and the
-    // second screen starts on a clean screen.
-    void tasto() { aggiungi("\r\n" + pulisci_); }
+    // second screen starts on a clean screen, up to its first prompt.
+    void tasto()
+    {
+        aggiungi("\r\n" + pulisci_);
+        programma_fino_a("nome 1");
+    }
 
     // Continued in the foreground while it waits: the pause prompt again, on
     // the line the cursor is on, in place of what that line held.
@@ -83,6 +87,18 @@ void fino_alla_pausa(Terminale& t, Schermo& s)
     t.aspetta(s.atteso(), Lettura::pausa);
 }
 
+// A key at the pause: the second screen follows, waiting at its first name.
+void premi(Terminale& t, Schermo& s, const std::string& tasto)
+{
+    t.digita(tasto);
+    s.tasto();
+    t.aspetta(s.atteso(), Lettura::input);
+}
+
+// A name of 19 letters, the most a name holds: taken whole unless something
+// typed before it was left in the input.
+const std::string nome19 = "abcdefghijklmnopqrs\n";
+
 // While it waits, at a prompt or at the pause, it writes nothing and spends
 // no CPU time.
 void resta_fermo(Terminale& t, const Schermo& s)
@@ -113,10 +129,7 @@ TEST(Terminale, UnaCorsaTipica)
 
     resta_fermo(t, s);
 
-    t.digita("x");
-    s.tasto();
-    s.programma_fino_a("nome 1");
-    t.aspetta(s.atteso(), Lettura::input);
+    premi(t, s, "x");
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
     resta_fermo(t, s);
 
@@ -165,13 +178,11 @@ void nulla_resta(const Tasto& tasto, const Opzioni& o)
         t.digita(tasto.poi);
     }
     s.tasto();
-    s.programma_fino_a("nome 1");
     t.aspetta(s.atteso(), Lettura::input);
     EXPECT_LT(std::chrono::steady_clock::now() - premuto, un_attimo())
         << "the pause held on after its key";
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
 
-    const std::string nome19 = "abcdefghijklmnopqrs\n";
     t.digita(nome19);
     s.eco(nome19);
     s.programma_fino_a("cognome 1");
@@ -208,10 +219,7 @@ TEST(Terminale, TerminaleMutoSenzaSequenze)
     s.ripresa();
     t.aspetta(s.atteso(), Lettura::pausa);
 
-    t.digita("\r");
-    s.tasto();
-    s.programma_fino_a("nome 1");
-    t.aspetta(s.atteso(), Lettura::input);
+    premi(t, s, "\r");
 }
 
 // The same keys where poll() cannot wait on a terminal, as on macOS: the
@@ -403,10 +411,7 @@ TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
     if (std::find(ignorati.begin(), ignorati.end(), f.segnale) != ignorati.end()) {
         EXPECT_FALSE(t.evento(300).has_value()) << "a signal it was started with ignored ended it";
         t.aspetta(s.atteso(), Lettura::pausa);
-        t.digita("\r");
-        s.tasto();
-        s.programma_fino_a("nome 1");
-        t.aspetta(s.atteso(), Lettura::input);
+        premi(t, s, "\r");
         EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
         return;
     }
@@ -525,10 +530,7 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         return;
     }
 
-    t.digita("\r");
-    s.tasto();
-    s.programma_fino_a("nome 1");
-    t.aspetta(s.atteso(), Lettura::input);
+    premi(t, s, "\r");
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
 }
 
@@ -726,11 +728,9 @@ class ConStrace {
             t.digita(tasto);
             for (Schermo* schermo : {&s, &ripreso}) {
                 schermo->tasto();
-                schermo->programma_fino_a("nome 1");
             }
             attraverso_le_fermate([&] { return arrivato(Lettura::input); });
             if (!resto.empty()) {
-                const std::string nome19 = "abcdefghijklmnopqrs\n";
                 t.digita(nome19);
                 for (Schermo* schermo : {&s, &ripreso}) {
                     schermo->eco(nome19);
