@@ -39,8 +39,8 @@ const char invito[] = "Premere un tasto per continuare . . . ";
 // back to the start of the line, erase it: the prompt again, in place
 const char a_capo_riga[] = "\r\033[K";
 
-// how long the rest of a key's bytes may take to follow its first: 100 ms
-const suseconds_t resto_del_tasto_us = 100000;
+// how long each further byte of a key may take to follow the one before it
+const suseconds_t resto_del_tasto_us = 100000; // 100 ms
 
 // Shared with the signal handlers. `tiene` says the pause holds the
 // terminal: its settings are on, or go back on when we are continued in the
@@ -57,22 +57,44 @@ extern "C" void alla_fine(int segnale);
 extern "C" void alla_sospensione(int segnale);
 extern "C" void alla_ripresa(int segnale);
 
-struct Gestore {
-    int segnale;
-    void (*funzione)(int);
-};
-const Gestore gestori[] = {{SIGINT, alla_fine},         {SIGTERM, alla_fine},
-                           {SIGHUP, alla_fine},         {SIGQUIT, alla_fine},
-                           {SIGTSTP, alla_sospensione}, {SIGCONT, alla_ripresa}};
-const int n_gestori = sizeof gestori / sizeof gestori[0];
-struct sigaction precedenti[n_gestori];
+// What the pause does on each signal: every one whose own action ends the
+// program, a fault's included, puts the terminal back first; Ctrl-Z stops
+// as the shell expects; a continue waits again. The rest cannot be caught,
+// or their own action leaves the terminal alone.
+using Gestore = void (*)(int);
+Gestore gestore_di(int segnale)
+{
+    switch (segnale) {
+    case SIGTSTP:
+        return alla_sospensione;
+    case SIGCONT:
+        return alla_ripresa;
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTTIN: // read from the background: the shell's terminal is untouched
+    case SIGTTOU:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+#ifdef SIGINFO
+    case SIGINFO: // BSD's Ctrl-T
+#endif
+        return nullptr;
+    default:
+        return alla_fine;
+    }
+}
+
+struct sigaction precedenti[NSIG];
+bool catturato[NSIG];
 
 sigset_t tutti_i_gestiti()
 {
     sigset_t insieme;
     sigemptyset(&insieme);
-    for (const Gestore& g : gestori)
-        sigaddset(&insieme, g.segnale);
+    for (int segnale = 1; segnale < NSIG; segnale++)
+        if (gestore_di(segnale) != nullptr)
+            sigaddset(&insieme, segnale);
     return insieme;
 }
 
@@ -134,17 +156,51 @@ struct termios per_la_pausa(struct termios t)
     return t;
 }
 
-// Back in the foreground after a stop: the settings the person left (stty
-// while we were stopped, say) are the ones to wait from and to put back.
-// Our own still in place means there was no stop to speak of.
+// Our settings on, and kept as the terminal really holds them: a driver
+// that refuses part of a change still reports success.
+bool entra()
+{
+    if (!imposta(in_attesa))
+        return false;
+    tcgetattr(terminale, &in_attesa);
+    return true;
+}
+
+// `base` with the fields that went from `prima` to `dopo` changed as they did.
+struct termios con_i_cambiamenti(struct termios base, const struct termios& prima,
+                                 const struct termios& dopo)
+{
+    auto campo = [](tcflag_t b, tcflag_t p, tcflag_t d) { return b ^ ((b ^ d) & (p ^ d)); };
+    base.c_iflag = campo(base.c_iflag, prima.c_iflag, dopo.c_iflag);
+    base.c_oflag = campo(base.c_oflag, prima.c_oflag, dopo.c_oflag);
+    base.c_cflag = campo(base.c_cflag, prima.c_cflag, dopo.c_cflag);
+    base.c_lflag = campo(base.c_lflag, prima.c_lflag, dopo.c_lflag);
+    for (std::size_t i = 0; i < NCCS; i++)
+        if (prima.c_cc[i] != dopo.c_cc[i])
+            base.c_cc[i] = dopo.c_cc[i];
+    if (cfgetispeed(&prima) != cfgetispeed(&dopo))
+        cfsetispeed(&base, cfgetispeed(&dopo));
+    if (cfgetospeed(&prima) != cfgetospeed(&dopo))
+        cfsetospeed(&base, cfgetospeed(&dopo));
+    return base;
+}
+
+// Back in the foreground after a stop: the settings the person left are the
+// ones to wait from and to put back. Those the shell gives its jobs replace
+// ours whole; our own mode still on, changed from elsewhere (stty -F while
+// we were stopped by SIGSTOP), brings only its changes. Our own settings
+// unchanged mean there was no stop to speak of.
 void riprendi()
 {
     struct termios adesso;
     if (tcgetattr(terminale, &adesso) == 0 && !uguali(adesso, in_attesa)) {
-        originale = adesso;
-        in_attesa = per_la_pausa(adesso);
+        if (uguali(per_la_pausa(adesso), adesso))
+            originale = con_i_cambiamenti(originale, in_attesa, adesso);
+        else
+            originale = adesso;
+        in_attesa = per_la_pausa(originale);
     }
-    imposta(in_attesa);
+    entra();
 }
 
 extern "C" void alla_fine(int segnale)
@@ -211,25 +267,29 @@ extern "C" void alla_ripresa(int /*segnale*/)
 
 void cattura_segnali(const sigset_t& gestiti)
 {
-    for (int i = 0; i < n_gestori; i++) {
-        const int segnale = gestori[i].segnale;
-        sigaction(segnale, nullptr, &precedenti[i]);
+    for (int segnale = 1; segnale < NSIG; segnale++) {
+        catturato[segnale] = false;
+        const Gestore gestore = gestore_di(segnale);
+        // the C library keeps some for itself: those cannot be asked about
+        if (gestore == nullptr || sigaction(segnale, nullptr, &precedenti[segnale]) != 0)
+            continue;
         // an ignored signal stays ignored (nohup, say); a continue continues
         // us whether or not it is ignored
-        if (precedenti[i].sa_handler == SIG_IGN && segnale != SIGCONT)
+        if (precedenti[segnale].sa_handler == SIG_IGN && segnale != SIGCONT)
             continue;
         struct sigaction nuova = {};
-        nuova.sa_handler = gestori[i].funzione;
+        nuova.sa_handler = gestore;
         nuova.sa_mask = gestiti;
         nuova.sa_flags = SA_RESTART;
-        sigaction(segnale, &nuova, nullptr);
+        catturato[segnale] = sigaction(segnale, &nuova, nullptr) == 0;
     }
 }
 
 void rilascia_segnali()
 {
-    for (int i = 0; i < n_gestori; i++)
-        sigaction(gestori[i].segnale, &precedenti[i], nullptr);
+    for (int segnale = 1; segnale < NSIG; segnale++)
+        if (catturato[segnale])
+            sigaction(segnale, &precedenti[segnale], nullptr);
 }
 
 // A job in the background is stopped here by the terminal (SIGTTOU) until it
@@ -285,9 +345,28 @@ bool segue(int fd)
     }
 }
 
+// A terminal that would not leave canonical mode hands over whole lines:
+// the key is the line, taken whole so none of it reaches the next answer.
+// One read gives at most one line; a full buffer may hold only its start.
+void leggi_riga(int fd)
+{
+    char riga[4096];
+    for (;;) {
+        const ssize_t n = read(fd, riga, sizeof riga);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < static_cast<ssize_t>(sizeof riga) || riga[n - 1] == '\n')
+            return;
+    }
+}
+
 // Takes one whole key, so that none of its bytes is left for the program.
 void leggi_tasto(int fd)
 {
+    if ((in_attesa.c_lflag & ICANON) != 0) {
+        leggi_riga(fd);
+        return;
+    }
     unsigned char primo = 0;
     if (!leggi_byte(fd, primo))
         return;
@@ -319,6 +398,10 @@ void pausa()
     // buffer. With no controlling terminal (setsid), a standard input that is
     // a terminal is where the person types.
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && isatty(fd) != 1) { // a sandbox's /dev/null, say
+        close(fd);
+        fd = -1;
+    }
     const bool aperto = fd >= 0;
     if (!aperto && isatty(STDIN_FILENO) == 1)
         fd = STDIN_FILENO;
@@ -327,25 +410,29 @@ void pausa()
     terminale = fd;
     muto = terminale_muto();
     aspetta_il_primo_piano();
+
+    // From reading the settings to putting them back, the handled signals
+    // are held back but while we wait: a signal that comes meanwhile is
+    // handled after, as the whole switch has left it, and no stop finds
+    // the terminal half switched.
+    const sigset_t gestiti = tutti_i_gestiti();
+    sigset_t maschera;
+    sigprocmask(SIG_BLOCK, &gestiti, &maschera);
     // still in the background (an orphaned job): the terminal is not ours
     if (!nostro() || tcgetattr(fd, &originale) != 0) {
+        sigprocmask(SIG_SETMASK, &maschera, nullptr);
         terminale = -1;
         if (aperto)
             close(fd);
         return;
     }
-
-    scrivi(fd, invito, sizeof invito - 1);
-    in_attesa = per_la_pausa(originale);
-
-    // Both switches happen with the handled signals held back: a signal
-    // that comes meanwhile is handled after, as the whole switch has left it.
-    const sigset_t gestiti = tutti_i_gestiti();
-    sigset_t maschera;
-    sigprocmask(SIG_BLOCK, &gestiti, &maschera);
     cattura_segnali(gestiti);
+    in_attesa = per_la_pausa(originale);
     tiene = 1;
-    const bool in_pausa = imposta(in_attesa);
+    const bool in_pausa = entra();
+    // after the switch: flow control off lets a Ctrl-S typed earlier no
+    // longer hold the prompt back
+    scrivi(fd, invito, sizeof invito - 1);
     sigprocmask(SIG_SETMASK, &maschera, nullptr);
 
     if (in_pausa)

@@ -45,8 +45,11 @@ struct Evento {
         setpgid(0, 0);
     if (!o.in_sfondo && !o.nuova_sessione)
         tcsetpgrp(slave, getpid());
-    std::signal(SIGTTOU, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
+    // a job starts with every signal's own action, whatever the test was
+    // started with (SIGINT ignored in a script's background job, say), and
+    // then the ones the test asks for
+    for (int segnale = 1; segnale < NSIG; segnale++)
+        std::signal(segnale, SIG_DFL);
     for (int segnale : o.ignorati)
         std::signal(segnale, SIG_IGN);
     sigset_t bloccati;
