@@ -27,6 +27,7 @@ void pausa()
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -331,15 +332,23 @@ bool leggi_byte(int fd, unsigned char& byte)
 // not poll(): macOS's poll() does not wait on terminals.
 bool segue(int fd)
 {
-    if (fd >= FD_SETSIZE)
-        return false; // cannot be watched: the key ends here
     for (;;) {
-        fd_set pronti;
-        FD_ZERO(&pronti);
-        FD_SET(fd, &pronti);
-        struct timeval attesa = {};
-        attesa.tv_usec = resto_del_tasto_us;
-        const int n = select(fd + 1, &pronti, nullptr, nullptr, &attesa);
+        int n = 0;
+        if (fd < FD_SETSIZE) {
+            fd_set pronti;
+            FD_ZERO(&pronti);
+            FD_SET(fd, &pronti);
+            struct timeval attesa = {};
+            attesa.tv_usec = resto_del_tasto_us;
+            n = select(fd + 1, &pronti, nullptr, nullptr, &attesa);
+        } else {
+            // beyond what select() can watch (a parent that leaked
+            // descriptors): poll(), which on macOS ends the key here
+            struct pollfd pronto = {fd, POLLIN, 0};
+            n = poll(&pronto, 1, static_cast<int>(resto_del_tasto_us / 1000));
+            if (n > 0 && (pronto.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                return false;
+        }
         if (n >= 0 || errno != EINTR)
             return n > 0;
     }

@@ -123,6 +123,19 @@ bool qualcuno_legge(pid_t sessione, const std::string& file)
     return trovato;
 }
 
+std::string come_sta(pid_t sessione)
+{
+    std::string descrizione;
+    for (const std::string& processo : processi_della_sessione(sessione)) {
+        const auto campi = campi_stat(processo + "/stat");
+        std::string chiamata;
+        std::getline(std::ifstream(processo + "/syscall"), chiamata);
+        descrizione += processo + ": " + (campi.empty() ? "?" : campi[0]) + ", in " +
+                       chiamata.substr(0, chiamata.find(' ', chiamata.find(' ') + 1)) + "\n";
+    }
+    return descrizione;
+}
+
 void svuota(int& fd, std::string& dove)
 {
     if (fd < 0)

@@ -68,6 +68,10 @@ class Cartella {
 // process or thread.
 bool qualcuno_legge(pid_t sessione, const std::string& file);
 
+// What each process of a session is doing, for a failure's message: its
+// state and the system call it is in.
+std::string come_sta(pid_t sessione);
+
 class Esecuzione {
   public:
     // Starts the program in a session of its own, so it has no controlling

@@ -9,9 +9,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +22,14 @@
 #include "esecuzione.h"
 
 namespace {
+
+// In a mount namespace of the process's own, /dev/null where /dev/tty is.
+bool dev_tty_nullo()
+{
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("/dev/null", "/dev/tty", nullptr, MS_BIND, nullptr) == 0;
+}
 
 void senza_blocco(int fd)
 {
@@ -59,21 +69,37 @@ struct Evento {
     sigprocmask(SIG_SETMASK, &bloccati, nullptr);
     struct rlimit niente = {0, 0};
     setrlimit(RLIMIT_CORE, &niente); // SIGQUIT would leave a core file behind
+    if (o.dev_tty_nullo && !dev_tty_nullo())
+        _exit(126);
 
     dup2(input >= 0 ? input : slave, 0);
     dup2(out >= 0 ? out : slave, 1);
     dup2(err, 2);
+    if (o.primo_descrittore > 0) {
+        struct rlimit descrittori;
+        getrlimit(RLIMIT_NOFILE, &descrittori);
+        descrittori.rlim_cur = descrittori.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &descrittori);
+        // the shell's own descriptors among them: they would close at exec
+        for (int fd = 3; fd < o.primo_descrittore; fd++)
+            dup2(0, fd);
+    }
     // the terminal the tests draw is an xterm's kind, whatever the test's own
     setenv("TERM", "xterm", 1);
     for (const std::string& variabile : o.ambiente)
-        putenv(const_cast<char*>(variabile.c_str()));
+        if (variabile.find('=') == std::string::npos)
+            unsetenv(variabile.c_str());
+        else
+            putenv(const_cast<char*>(variabile.c_str()));
     std::vector<char*> argv = per_exec(parole);
     execv(argv[0], argv.data());
     _exit(127);
 }
 
 // The shell: leads the session, owns the terminal, reports the job's stops
-// and its end through `eventi`, and takes 'f' (fg) and 'b' (bg) on `comandi`.
+// and its end through `eventi`, and takes 'f' (fg), 'b' (bg), 's' (stty) and
+// 'p' (another job in the foreground) on `comandi`. After the job's end it
+// stays, as the terminal's session leader, until it is killed.
 [[noreturn]] void shell(const Opzioni& o, int slave, int input, int out, int err, int eventi,
                         int comandi)
 {
@@ -105,7 +131,7 @@ struct Evento {
             _exit(1);
         if (cambiato == figlio) {
             tcgetattr(slave, &e.impostazioni);
-            if (WIFSTOPPED(e.stato)) {
+            if (WIFSTOPPED(e.stato) && !o.senza_controllo_dei_lavori) {
                 // back at its prompt
                 tcsetpgrp(slave, getpgrp());
                 tcsetattr(slave, TCSANOW, &editor);
@@ -113,11 +139,16 @@ struct Evento {
             if (write(eventi, &e, sizeof e) != sizeof e)
                 _exit(1);
             if (!WIFSTOPPED(e.stato))
-                _exit(0);
+                for (;;)
+                    pause();
         }
         struct pollfd p = {comandi, POLLIN, 0};
         char comando = 0;
         if (poll(&p, 1, 2) > 0 && read(comandi, &comando, 1) == 1) {
+            if (comando == 'p') {
+                tcsetpgrp(slave, getpgrp());
+                continue;
+            }
             if (comando == 's') {
                 normali = dopo_stty(normali);
                 editor = da_editor(normali);
@@ -143,6 +174,13 @@ Terminale::Terminale(const Opzioni& o)
     if (openpty(&master_, &slave_, nome, nullptr, &dimensioni) != 0)
         throw std::runtime_error("openpty");
     nome_slave_ = nome;
+    if (o.tostop) {
+        struct termios t = impostazioni();
+        t.c_lflag |= TOSTOP;
+        imposta(t);
+    }
+    if (o.fissate && ioctl(slave_, TIOCSLCKTRMIOS, &*o.fissate) != 0)
+        throw std::runtime_error("TIOCSLCKTRMIOS: " + std::string(std::strerror(errno)));
     normali_ = impostazioni();
 
     int input = -1;
@@ -195,7 +233,7 @@ Terminale::Terminale(const Opzioni& o)
     // in a session of its own, the program has no /dev/tty: its pause reads
     // standard input, the terminal
     sessione_ = o.nuova_sessione ? pid_ : shell_;
-    della_pausa_ = o.nuova_sessione ? nome_slave_ : "/dev/tty";
+    della_pausa_ = o.nuova_sessione || o.dev_tty_nullo ? nome_slave_ : "/dev/tty";
 }
 
 Terminale::~Terminale()
@@ -232,7 +270,8 @@ void Terminale::aspetta(const std::string& atteso, Lettura dove)
             return;
     throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nwith the program " +
                              (dove == Lettura::input ? "at a prompt" : "at the pause") +
-                             "; the screen is\n" + visibile(schermo_));
+                             "; the screen is\n" + visibile(schermo_) + "\nand the job\n" +
+                             come_sta(sessione_));
 }
 
 bool Terminale::adesso(const std::string& atteso, Lettura dove)
@@ -307,6 +346,12 @@ void Terminale::riaggancia()
     master_ = -1;
 }
 
+void Terminale::imposta(const struct termios& impostazioni)
+{
+    if (tcsetattr(slave_, TCSANOW, &impostazioni) != 0)
+        throw std::runtime_error("tcsetattr");
+}
+
 struct termios Terminale::impostazioni() const
 {
     struct termios t;
@@ -378,4 +423,27 @@ bool stesse_impostazioni(const struct termios& a, const struct termios& b)
 {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+bool fissabili()
+{
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return false;
+    struct termios niente = {};
+    const bool si = ioctl(slave, TIOCSLCKTRMIOS, &niente) == 0;
+    close(master);
+    close(slave);
+    return si;
+}
+
+bool dev_tty_sostituibile()
+{
+    const pid_t figlio = fork();
+    if (figlio == 0)
+        _exit(dev_tty_nullo() ? 0 : 1);
+    int stato = 0;
+    return figlio > 0 && waitpid(figlio, &stato, 0) == figlio && WIFEXITED(stato) &&
+           WEXITSTATUS(stato) == 0;
 }

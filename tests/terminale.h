@@ -18,16 +18,31 @@
 #include "schermata.h"
 
 struct Opzioni {
-    bool uscita_su_tubo = false;       // standard output to a pipe, not the terminal
-    std::optional<std::string> input;  // when set, standard input is a file holding it
-    std::vector<int> ignorati;         // signals it starts with ignored (nohup, say)
-    std::vector<int> bloccati;         // signals it starts with blocked
-    bool in_sfondo = false;            // the job starts in the background, as with &
-    bool nuova_sessione = false;       // as under setsid: the terminal is not its controlling one
-    std::vector<std::string> davanti;  // a command the program runs under (strace, say)
-    std::string programma;             // another build of the program, when set
-    std::vector<std::string> ambiente; // NAME=value, added to the program's environment
+    bool uscita_su_tubo = false;      // standard output to a pipe, not the terminal
+    std::optional<std::string> input; // when set, standard input is a file holding it
+    std::vector<int> ignorati;        // signals it starts with ignored (nohup, say)
+    std::vector<int> bloccati;        // signals it starts with blocked
+    bool in_sfondo = false;           // the job starts in the background, as with &
+    bool senza_controllo_dei_lavori =
+        false;                   // the shell leaves the terminal alone at a stop, as a script does
+    bool nuova_sessione = false; // as under setsid: the terminal is not its controlling one
+    std::vector<std::string> davanti; // a command the program runs under (strace, say)
+    std::string programma;            // another build of the program, when set
+    std::vector<std::string>
+        ambiente; // NAME=value, added to the program's environment; NAME, removed
+    // The terminal: flags set here it keeps as they are, whatever is asked
+    // (as some drivers do; TIOCSLCKTRMIOS, which needs root: see fissabili()).
+    std::optional<struct termios> fissate;
+    bool tostop = false;       // stty tostop: output from the background stops the job
+    int primo_descrittore = 0; // the lowest descriptor free for it, when set (a parent that leaked)
+    bool dev_tty_nullo =
+        false; // /dev/tty is /dev/null, as in some sandboxes (see dev_tty_sostituibile())
 };
+
+// Whether this machine lets the tests lock a terminal's flags, and put
+// /dev/tty in place of another file: both need root.
+bool fissabili();
+bool dev_tty_sostituibile();
 
 // What the terminal must show: the program's text, with the terminal's line
 // ends, up to where it waits; each typed line echoed once (by the terminal,
@@ -101,6 +116,14 @@ class Terminale {
     // While the job is stopped, the person changes the terminal's settings
     // at the shell (dopo_stty), which the shell then gives its jobs.
     void stty() { alla_shell('s'); }
+
+    // The shell gives the terminal to another of its jobs while this one
+    // goes on running, in the background now.
+    void altro_in_primo_piano() { alla_shell('p'); }
+
+    // Settings made from elsewhere (stty -F from another terminal), the
+    // shell not involved.
+    void imposta(const struct termios& impostazioni);
 
     // The terminal goes away, as when its window is closed.
     void riaggancia();

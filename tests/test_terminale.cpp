@@ -99,6 +99,26 @@ void premi(Terminale& t, Schermo& s, const std::string& tasto)
 // typed before it was left in the input.
 const std::string nome19 = "abcdefghijklmnopqrs\n";
 
+// The settings the pause waits with: each key as it comes, not shown, with
+// flow control off and IEXTEN off (on macOS and the BSDs the terminal keeps
+// Ctrl-V and Ctrl-O for itself otherwise); the rest as the person had them,
+// and a flag the terminal keeps fixed as it was.
+struct termios alla_pausa(const struct termios& prima,
+                          const std::optional<struct termios>& fissate = std::nullopt)
+{
+    struct termios t = prima;
+    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    t.c_iflag &= static_cast<tcflag_t>(~IXON);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    if (fissate) {
+        auto fisso = [](tcflag_t a, tcflag_t p, tcflag_t f) { return (a & ~f) | (p & f); };
+        t.c_iflag = fisso(t.c_iflag, prima.c_iflag, fissate->c_iflag);
+        t.c_lflag = fisso(t.c_lflag, prima.c_lflag, fissate->c_lflag);
+    }
+    return t;
+}
+
 // While it waits, at a prompt or at the pause, it writes nothing and spends
 // no CPU time.
 void resta_fermo(Terminale& t, const Schermo& s)
@@ -124,8 +144,7 @@ TEST(Terminale, UnaCorsaTipica)
     const struct termios prima = t.impostazioni();
     fino_alla_pausa(t, s);
 
-    const struct termios durante = t.impostazioni();
-    EXPECT_EQ(durante.c_lflag & (ICANON | ECHO), 0u) << "the key would be echoed or wait for Enter";
+    EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima), t.impostazioni()));
 
     resta_fermo(t, s);
 
@@ -191,25 +210,67 @@ void nulla_resta(const Tasto& tasto, const Opzioni& o)
 
 TEST_P(TastiAllaPausa, NonLascianoNulla) { nulla_resta(GetParam(), {}); }
 
-// With no controlling terminal (setsid), standard input is the terminal the
-// person types at: the pause waits there, takes a key whole and puts the
-// settings back.
-TEST(Terminale, SenzaTerminaleDiControllo)
+// However the program is started, the pause takes a key whole and puts the
+// settings back: with no controlling terminal (setsid), or one whose
+// /dev/tty is no terminal (a sandbox's /dev/null), on standard input, the
+// terminal the person types at; with the terminal on a descriptor beyond
+// what select() can watch (a parent that leaked descriptors), too.
+struct Avvio {
+    std::string nome;
+    Opzioni opzioni;
+};
+
+void PrintTo(const Avvio& a, std::ostream* os) { *os << a.nome; }
+
+class AvviiAllaPausa : public testing::TestWithParam<Avvio> {};
+
+TEST_P(AvviiAllaPausa, UnTastoInteroComunque)
+{
+    if (GetParam().opzioni.dev_tty_nullo && !dev_tty_sostituibile())
+        GTEST_SKIP() << "putting /dev/null in place of /dev/tty needs a mount namespace: root";
+    nulla_resta(Tasto{"freccia", "\x1b[A"}, GetParam().opzioni);
+}
+
+Opzioni con(bool Opzioni::*scelta)
 {
     Opzioni o;
-    o.nuova_sessione = true;
-    nulla_resta(Tasto{"freccia", "\x1b[A"}, o);
+    o.*scelta = true;
+    return o;
 }
+
+Opzioni dal_descrittore(int primo)
+{
+    Opzioni o;
+    o.primo_descrittore = primo;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Avvii, AvviiAllaPausa,
+    testing::Values(Avvio{"senza_terminale_di_controllo", con(&Opzioni::nuova_sessione)},
+                    Avvio{"dev_tty_non_terminale", con(&Opzioni::dev_tty_nullo)},
+                    Avvio{"descrittore_oltre_fd_setsize", dal_descrittore(FD_SETSIZE)}),
+    [](const testing::TestParamInfo<Avvio>& i) { return i.param.nome; });
 
 // On a dumb terminal no escape sequence is written: the clears write
 // nothing, and the prompt shown again after a stop only goes back to the
-// start of its line.
-TEST(Terminale, TerminaleMutoSenzaSequenze)
+// start of its line. A terminal that does not say what it is gets them.
+struct TipoDiTerminale {
+    std::string nome;
+    std::string term; // as the environment gives it: TERM=..., or TERM alone for none
+    bool muto;
+};
+
+void PrintTo(const TipoDiTerminale& t, std::ostream* os) { *os << t.nome; }
+
+class TipiDiTerminale : public testing::TestWithParam<TipoDiTerminale> {};
+
+TEST_P(TipiDiTerminale, SequenzeSoloSeLePrende)
 {
     Opzioni o;
-    o.ambiente = {"TERM=dumb"};
+    o.ambiente = {GetParam().term};
     Terminale t(o);
-    Schermo s(true);
+    Schermo s(GetParam().muto);
     fino_alla_pausa(t, s);
 
     kill(t.pid(), SIGSTOP);
@@ -221,6 +282,14 @@ TEST(Terminale, TerminaleMutoSenzaSequenze)
 
     premi(t, s, "\r");
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminale, TipiDiTerminale,
+                         testing::Values(TipoDiTerminale{"muto", "TERM=dumb", true},
+                                         TipoDiTerminale{"senza_nome", "TERM", false},
+                                         TipoDiTerminale{"xterm", "TERM=xterm-256color", false}),
+                         [](const testing::TestParamInfo<TipoDiTerminale>& i) {
+                             return i.param.nome;
+                         });
 
 // The same keys where poll() cannot wait on a terminal, as on macOS: the
 // rest of a key must still be waited for, and taken.
@@ -381,8 +450,9 @@ Opzioni in_sessione_propria()
     return o;
 }
 
-// Ended at the pause: the terminal is put back, then the program ends by the
-// same signal, as it would have without touching the terminal. A signal it
+// Ended at the pause, by any signal whose own action ends a program: the
+// terminal is put back, then the program ends by the same signal, as it
+// would have without touching the terminal. A signal it
 // was started with ignored changes nothing: the pause goes on.
 struct Fine {
     std::string nome;
@@ -428,19 +498,41 @@ INSTANTIATE_TEST_SUITE_P(Segnali, SegnaliAllaPausa,
                                          Fine{"sigint_ignorato", "", SIGINT, ignorando(SIGINT)},
                                          Fine{"sighup_ignorato", "", SIGHUP, ignorando(SIGHUP)},
                                          Fine{"sigterm_senza_terminale_di_controllo", "", SIGTERM,
-                                              in_sessione_propria()}),
+                                              in_sessione_propria()},
+                                         // any signal whose own action ends the program
+                                         Fine{"sigusr1", "", SIGUSR1}, Fine{"sigalrm", "", SIGALRM},
+                                         Fine{"sigpipe", "", SIGPIPE},
+                                         Fine{"tempo_reale", "", SIGRTMIN + 2},
+                                         Fine{"sigusr1_ignorato", "", SIGUSR1, ignorando(SIGUSR1)},
+                                         // and those a fault raises
+                                         Fine{"sigsegv", "", SIGSEGV}, Fine{"sigabrt", "", SIGABRT},
+                                         Fine{"sigbus", "", SIGBUS}),
                          [](const testing::TestParamInfo<Fine>& i) { return i.param.nome; });
 
 // Stopped at the pause and continued, as a shell does it: whatever the
 // stop, back in the foreground the pause shows its prompt again, waits with
 // its own settings, and one key ends it. A stop it can see (Ctrl-Z) leaves
 // the terminal as the pause found it; continued in the background, it leaves
-// the terminal alone, the shell's, and stops as soon as it reads (SIGTTIN).
-// A stopped job sent a signal and then SIGCONT, as `kill %1` does, ends by
-// that signal at once, the shell's settings untouched. Settings the person
-// makes at the shell while the job is stopped are the ones it then waits
-// from and puts back; a continue with no stop changes none.
-enum class Azione { ctrl_z, sigstop, sigttin, sigcont, in_sfondo, in_primo_piano, stty };
+// the terminal alone, the shell's, and stops as soon as it reads (SIGTTIN),
+// or, with SIGTTIN ignored, runs through to its end. A stopped job sent a
+// signal and then SIGCONT, as `kill %1` does, ends by that signal at once,
+// the shell's settings untouched. Settings the person makes while the job is
+// stopped, at the shell or from another terminal, are the ones it then waits
+// from and puts back; a continue with no stop changes none. A terminal that
+// keeps a flag fixed changes nothing of this.
+enum class Azione {
+    ctrl_z,
+    sigstop,
+    sigtstp,
+    sigttin,
+    sigcont,
+    in_sfondo,
+    in_primo_piano,
+    stty,
+    altro_in_primo_piano, // the shell gives the terminal to another job
+    intr_altrove,         // stty intr ^X from another terminal
+    isig_altrove          // stty -isig from another terminal
+};
 
 // One thing done to the job, and the stop it brings, if any.
 struct Mossa {
@@ -453,32 +545,38 @@ struct Fermata {
     std::vector<Mossa> mosse;
     int fine = 0; // sent with SIGCONT after the steps; or 0: a key ends the pause
     Opzioni opzioni = {};
+    std::string tasto = "\r";   // the key that ends the pause
+    bool fino_in_fondo = false; // no key: it runs to its end by itself
 };
 
 void PrintTo(const Fermata& f, std::ostream* os) { *os << f.nome; }
 
 class FermateAllaPausa : public testing::TestWithParam<Fermata> {};
 
-bool impostazioni_della_pausa(const struct termios& t)
-{
-    return (t.c_lflag & (ICANON | ECHO)) == 0 && (t.c_iflag & IXON) == 0;
-}
-
 TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
 {
-    Terminale t(GetParam().opzioni);
+    const Fermata& f = GetParam();
+    const std::optional<struct termios>& fissate = f.opzioni.fissate;
+    if (fissate && !fissabili())
+        GTEST_SKIP() << "locking a terminal's flags (TIOCSLCKTRMIOS) needs root";
+    Terminale t(f.opzioni);
     Schermo s;
     struct termios prima = t.impostazioni();
     fino_alla_pausa(t, s);
-    EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
+    EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima, fissate), t.impostazioni()));
 
-    for (const auto& [azione, fermata] : GetParam().mosse) {
+    for (const auto& [azione, fermata] : f.mosse) {
+        bool alla_pausa_adesso = true; // in the foreground, waiting for its key
+        struct termios altrove = t.impostazioni();
         switch (azione) {
         case Azione::ctrl_z:
             t.digita("\x1a");
             break;
         case Azione::sigstop:
             kill(t.pid(), SIGSTOP);
+            break;
+        case Azione::sigtstp:
+            kill(t.pid(), SIGTSTP);
             break;
         case Azione::sigttin:
             kill(t.pid(), SIGTTIN);
@@ -491,23 +589,40 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
             t.stty();
             prima = dopo_stty(prima);
             continue; // the job is still stopped
+        case Azione::intr_altrove:
+        case Azione::isig_altrove:
+            for (struct termios* cambiate : {&altrove, &prima}) {
+                if (azione == Azione::intr_altrove)
+                    cambiate->c_cc[VINTR] = 0x18;
+                else
+                    cambiate->c_lflag &= static_cast<tcflag_t>(~ISIG);
+            }
+            t.imposta(altrove);
+            continue; // the job is still stopped
         case Azione::in_sfondo:
             t.in_sfondo();
+            alla_pausa_adesso = false;
             break;
         case Azione::in_primo_piano:
             t.in_primo_piano();
             s.ripresa();
             break;
+        case Azione::altro_in_primo_piano:
+            t.altro_in_primo_piano();
+            break;
         }
         if (!fermata) {
+            if (!alla_pausa_adesso)
+                continue;
             t.aspetta(s.atteso(), Lettura::pausa);
-            EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni())) << "the key would be echoed";
+            EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima, fissate), t.impostazioni()))
+                << "not the pause's settings";
             continue;
         }
         const int stato = t.aspetta_evento();
         ASSERT_TRUE(WIFSTOPPED(stato));
         EXPECT_EQ(WSTOPSIG(stato), *fermata);
-        if (fermata == SIGTSTP) {
+        if (azione == Azione::ctrl_z) {
             EXPECT_TRUE(stesse_impostazioni(prima, t.all_evento())) << "stopped with echo off";
         }
         if (azione == Azione::in_sfondo) {
@@ -516,7 +631,13 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         }
     }
 
-    if (const int fine = GetParam().fine) {
+    if (f.fino_in_fondo) {
+        atteso_zero(t);
+        EXPECT_TRUE(stesse_impostazioni(da_editor(prima), t.impostazioni()))
+            << "changed the terminal from the background";
+        return;
+    }
+    if (const int fine = f.fine) {
         kill(-t.pid(), fine);
         kill(-t.pid(), SIGCONT);
         const auto attimo = static_cast<int>(un_attimo().count());
@@ -530,13 +651,43 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         return;
     }
 
-    premi(t, s, "\r");
+    premi(t, s, f.tasto);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+    // nothing of the key is left for the next answer
+    t.digita(nome19);
+    s.eco(nome19);
+    s.programma_fino_a("cognome 1");
+    t.aspetta(s.atteso(), Lettura::input);
 }
 
-const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigttin = Azione::sigttin,
-             sigcont = Azione::sigcont, bg = Azione::in_sfondo, fg = Azione::in_primo_piano,
-             stty = Azione::stty;
+const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azione::sigtstp,
+             sigttin = Azione::sigttin, sigcont = Azione::sigcont, bg = Azione::in_sfondo,
+             fg = Azione::in_primo_piano, stty = Azione::stty, altro = Azione::altro_in_primo_piano,
+             intr_altrove = Azione::intr_altrove, isig_altrove = Azione::isig_altrove;
+
+// A terminal that keeps these flags as they are (a driver that takes only
+// part of a change and reports success).
+Opzioni fissando(tcflag_t iflag, tcflag_t lflag)
+{
+    Opzioni o;
+    o.fissate = termios{};
+    o.fissate->c_iflag = iflag;
+    o.fissate->c_lflag = lflag;
+    return o;
+}
+
+// Started with SIGTTIN ignored, so that reading from the background fails
+// instead of stopping it; and also SIGTTOU, on a terminal set `stty tostop`.
+Opzioni lettura_in_sfondo_ignorata(bool anche_ttou)
+{
+    Opzioni o;
+    o.ignorati = {SIGTTIN};
+    if (anche_ttou) {
+        o.ignorati.push_back(SIGTTOU);
+        o.tostop = true;
+    }
+    return o;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Fermate, FermateAllaPausa,
@@ -554,7 +705,37 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"sigstop_term", {{sigstop, SIGSTOP}}, SIGTERM}, Fermata{"sigcont", {{sigcont}}},
         Fermata{"ctrl_z_stty_fg", {{ctrl_z, SIGTSTP}, {stty}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
         Fermata{"sigstop_stty_fg", {{sigstop, SIGSTOP}, {stty}, {fg}}},
-        Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}, 0, ignorando(SIGCONT)}),
+        Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}, 0, ignorando(SIGCONT)},
+        // stopped and continued by a parent that leaves the terminal alone:
+        // Ctrl-C, no longer the terminal's interrupt, is a key like any other
+        Fermata{"sigstop_intr_altrove",
+                {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}},
+                0,
+                con(&Opzioni::senza_controllo_dei_lavori),
+                "\x03"},
+        Fermata{"sigstop_isig_altrove",
+                {{sigstop, SIGSTOP}, {isig_altrove}, {sigcont}},
+                0,
+                con(&Opzioni::senza_controllo_dei_lavori),
+                "\x03"},
+        // in the background, the terminal is not its to put back
+        Fermata{"altro_in_primo_piano_sigtstp", {{altro}, {sigtstp, SIGTSTP}, {fg}}},
+        Fermata{"ctrl_z_bg_ttin_ignorato",
+                {{ctrl_z, SIGTSTP}, {bg}},
+                0,
+                lettura_in_sfondo_ignorata(false),
+                "",
+                true},
+        Fermata{"ctrl_z_bg_tostop_ttou_ignorato",
+                {{ctrl_z, SIGTSTP}, {bg}},
+                0,
+                lettura_in_sfondo_ignorata(true),
+                "",
+                true},
+        // a terminal that would not turn flow control off, or leave canonical
+        // mode: the pause still waits, for a whole line then
+        Fermata{"sigcont_ixon_fisso", {{sigcont}}, 0, fissando(IXON, 0)},
+        Fermata{"icanon_fisso", {}, 0, fissando(0, ICANON), "xyz\r"}),
     [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
 
 // A job started in the background reaches the pause while the shell sits at
@@ -590,7 +771,7 @@ TEST_P(InSfondo, AttendeIlPrimoPiano)
     const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
     t.in_primo_piano();
     t.aspetta(cancella + primo + invito, Lettura::pausa);
-    EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
+    EXPECT_TRUE(stesse_impostazioni(alla_pausa(normali), t.impostazioni()));
 
     t.digita("k");
     atteso_zero(t);
@@ -607,9 +788,10 @@ INSTANTIATE_TEST_SUITE_P(Sfondo, InSfondo,
 // the program enters one system call of the pause, each of them in turn,
 // from opening the terminal to closing it, and then each call of the
 // Ctrl-C handler. Wherever it falls, the program stops with the terminal as
-// the pause found it, waits at the pause with its own settings once
-// continued (its prompt shown again if the stop fell while the pause held
-// the terminal), and leaves the terminal as it found it.
+// the pause found it; the person changes a setting at the shell and brings
+// it back with fg; it waits at the pause with its own settings (its prompt
+// shown again if the stop fell while the pause held the terminal), and
+// leaves the terminal as the person last set it.
 struct Chiamata {
     std::string nome;
     int volta; // as strace's when= counts: the how-many-th call of that name
@@ -630,7 +812,9 @@ int quante(const std::string& testo, const std::string& cosa)
 }
 
 // The calls of a trace after the first line that holds `da`, up to one named
-// `fino_a` if any.
+// `fino_a` if any. Of a run of calls of one name (the handlers set for
+// every signal, one by one) only the first and the last: a stop between
+// two of them finds the program as it finds it at either.
 std::vector<Chiamata> chiamate(const std::string& traccia, const std::string& da,
                                const std::string& fino_a)
 {
@@ -650,7 +834,12 @@ std::vector<Chiamata> chiamate(const std::string& traccia, const std::string& da
         if (dentro && nome == fino_a)
             break;
     }
-    return elenco;
+    std::vector<Chiamata> estremi;
+    for (std::size_t i = 0; i < elenco.size(); i++)
+        if (i == 0 || i + 1 == elenco.size() || elenco[i - 1].nome != elenco[i].nome ||
+            elenco[i + 1].nome != elenco[i].nome)
+            estremi.push_back(elenco[i]);
+    return estremi;
 }
 
 // The program itself, strace's child.
@@ -686,7 +875,7 @@ class ConStrace {
         Terminale t(o);
         Schermo s;       // no stop, or one that fell outside the pause's hold
         Schermo ripreso; // continued while the pause held: its prompt again
-        const struct termios prima = t.normali();
+        struct termios prima = t.normali();
         int fermate = 0;
         auto arrivato = [&](Lettura dove) {
             return t.adesso(s.atteso(), dove) || (fermate > 0 && t.adesso(ripreso.atteso(), dove));
@@ -701,15 +890,32 @@ class ConStrace {
                     fermate = viste;
                     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()))
                         << "stopped with the pause's settings";
-                    if (viste == 1 && !resto.empty())
+                    if (viste == 1 && !resto.empty()) {
                         t.digita(resto);
-                    kill(-t.pid(), SIGCONT);
+                        // the terminal echoes it a moment later: before the
+                        // pause is continued and turns echo off
+                        const auto echeggiato = std::chrono::steady_clock::now() + scadenza();
+                        while (t.schermo().size() < resto.size() ||
+                               t.schermo().compare(t.schermo().size() - resto.size(), resto.size(),
+                                                   resto) != 0) {
+                            if (std::chrono::steady_clock::now() > echeggiato)
+                                throw std::runtime_error("the rest of the key was not echoed");
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
+                    }
+                    // a setting made at the shell meanwhile is the one kept
+                    t.stty();
+                    prima = dopo_stty(prima);
+                    t.in_primo_piano();
                 }
                 if (fatto())
                     return;
             }
-            throw std::runtime_error("expected the screen\n" + visibile(s.atteso()) +
-                                     "\nbut it is\n" + visibile(t.schermo()));
+            throw std::runtime_error(
+                "SIGTSTP at " + chiamata.nome + " #" + std::to_string(chiamata.volta) + ", " +
+                std::to_string(fermate) + " stop(s) seen: expected the screen\n" +
+                visibile(s.atteso()) + "\nbut it is\n" + visibile(t.schermo()) + "\nand the job\n" +
+                come_sta(t.sessione()));
         };
 
         digita_il_primo_schermo(t, s);
@@ -717,7 +923,7 @@ class ConStrace {
         ripreso.aggiungi(resto); // typed while stopped: echoed as the terminal then was
         ripreso.ripresa();
         attraverso_le_fermate([&] { return arrivato(Lettura::pausa); });
-        EXPECT_TRUE(impostazioni_della_pausa(t.impostazioni()));
+        EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima), t.impostazioni()));
 
         if (ctrl_c) {
             kill(programma_sotto(t.pid()), SIGINT);
@@ -784,25 +990,63 @@ TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
     c.corsa(*attesa, false, "\x1b", "[A");
 }
 
+// Standard output to a file: the program's text goes there alone, and the
+// pause speaks on the terminal, its prompt shown again there after a stop;
+// so too with no controlling terminal (setsid), where the terminal is
+// standard input.
 TEST(Terminale, UscitaSuFileSenzaSequenze)
 {
+    for (const bool setsid : {false, true}) {
+        SCOPED_TRACE(setsid ? "under setsid" : "in a job of the shell");
+        Opzioni o;
+        o.uscita_su_tubo = true;
+        o.nuova_sessione = setsid;
+        Terminale t(o);
+        const std::string righe = "Mario\nRossi\n30\n5551234\n";
+        t.digita(righe);
+
+        // the typed lines echoed by the terminal, then the pause prompt on it
+        std::string schermo = crlf(righe) + invito;
+        t.aspetta(schermo, Lettura::pausa);
+        EXPECT_EQ(t.tubo(), testo_completo().substr(0, inizio_secondo_schermo()));
+
+        kill(t.pid(), SIGSTOP);
+        ASSERT_TRUE(WIFSTOPPED(t.aspetta_evento()));
+        t.in_primo_piano();
+        schermo += "\r\x1b[K" + invito;
+        t.aspetta(schermo, Lettura::pausa);
+
+        t.digita("k");
+        t.aspetta(schermo + "\r\n", Lettura::input);
+        EXPECT_EQ(t.tubo(), testo_fino_a("nome 1"));
+
+        t.digita("\x04"); // end of input
+        atteso_zero(t);
+        EXPECT_EQ(t.tubo(), testo_completo());
+    }
+}
+
+// A job left in the background by a script that has ended (an orphaned
+// process group) can never be brought to the foreground: the pause neither
+// waits nor shows its prompt, nor spins, and the program runs through.
+TEST(Terminale, OrfanoInSfondoNonAttende)
+{
     Opzioni o;
-    o.uscita_su_tubo = true;
+    o.input = "Mario\nRossi\n30\n5551234\n";
+    o.in_sfondo = true;
+    // sh gives a background job /dev/null for input unless told otherwise
+    o.davanti = {"/bin/sh", "-c", "exec 3<&0; \"$0\" \"$@\" <&3 3<&- &"};
     Terminale t(o);
-    const std::string righe = "Mario\nRossi\n30\n5551234\n";
-    t.digita(righe);
-
-    // the typed lines echoed by the terminal, then the pause prompt on it
-    t.aspetta(crlf(righe) + invito, Lettura::pausa);
-    EXPECT_EQ(t.tubo(), testo_completo().substr(0, inizio_secondo_schermo()));
-
-    t.digita("k");
-    t.aspetta(crlf(righe) + invito + "\r\n", Lettura::input);
-    EXPECT_EQ(t.tubo(), testo_fino_a("nome 1"));
-
-    t.digita("\x04"); // end of input
-    atteso_zero(t);
-    EXPECT_EQ(t.tubo(), testo_completo());
+    const std::string testo = testo_completo();
+    const std::size_t secondo = inizio_secondo_schermo();
+    t.aspetta_schermo(cancella + crlf(testo.substr(0, secondo)) + cancella +
+                      crlf(testo.substr(secondo)));
+    const auto limite = std::chrono::steady_clock::now() + scadenza();
+    while (!processi_della_sessione(t.sessione()).empty() &&
+           processi_della_sessione(t.sessione()).size() > 1 &&
+           std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(processi_della_sessione(t.sessione()).size(), 1u) << "the program did not end";
 }
 
 TEST(Terminale, InputDaFileLaPausaAttendeComunque)
