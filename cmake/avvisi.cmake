@@ -25,7 +25,8 @@ if(WIN32)
     "libssp.a|libssp|GPL-3+ with GCC-exception-3.1 exception")
 else()
   set(da_cercare
-    "libc.a|the GNU C library|LGPL-2.1+"
+    # its notice gathers the LGPL-2.1+ and the licences of the parts under others
+    "libc.a|the GNU C library|GNU-C-Library"
     "libgcc.a|libgcc|GPL-3+ with GCC-exception-3.1 exception"
     "libgcc_eh.a|libgcc|GPL-3+ with GCC-exception-3.1 exception")
   if(CONTATTI_LIBCXX)
@@ -47,13 +48,25 @@ if(NOT DPKG_QUERY)
   return()
 endif()
 
+# The compiler asked as it builds: for its target and with its sysroot and
+# flags (-m32, say), so that the files found are the ones linked in.
+set(compilatore ${CMAKE_CXX_COMPILER})
+if(CMAKE_CXX_COMPILER_TARGET)
+  list(APPEND compilatore --target=${CMAKE_CXX_COMPILER_TARGET})
+endif()
+if(CMAKE_SYSROOT)
+  list(APPEND compilatore --sysroot=${CMAKE_SYSROOT})
+endif()
+separate_arguments(flag_cxx UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+list(APPEND compilatore ${flag_cxx})
+
 set(file_avvisi "")
 foreach(voce IN LISTS da_cercare)
   string(REPLACE "|" ";" voce "${voce}")
   list(GET voce 0 libreria)
   list(GET voce 1 cosa)
   list(GET voce 2 licenza)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${libreria}
+  execute_process(COMMAND ${compilatore} -print-file-name=${libreria}
     OUTPUT_VARIABLE percorso OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${percorso}")
     continue() # not there, so not linked in
@@ -65,8 +78,15 @@ foreach(voce IN LISTS da_cercare)
     string(APPEND avvisi_mancano "no Debian package holds ${percorso}; ")
     continue()
   endif()
-  string(REGEX REPLACE "[:,].*" "" pacchetto "${pacchetto}")
-  execute_process(COMMAND ${DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})" ${pacchetto}
+  # "libc6-dev:amd64: /usr/lib/..." names the package as installed for one
+  # architecture: asked without it, a multiarch machine answers for each
+  if(NOT pacchetto MATCHES "^([^ ,:]+)(:[^ ,:]+)?(, |: )")
+    string(APPEND avvisi_mancano "dpkg-query -S answers '${pacchetto}' for ${percorso}; ")
+    continue()
+  endif()
+  set(pacchetto ${CMAKE_MATCH_1})
+  set(installato ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
+  execute_process(COMMAND ${DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})" ${installato}
     OUTPUT_VARIABLE sorgente OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT sorgente IN_LIST built_using)
     list(APPEND built_using "${sorgente}")

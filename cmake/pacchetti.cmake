@@ -68,7 +68,23 @@ if(WIN32)
   # that a double click opens them.
   configure_file(README.md README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-  install(TARGETS contatti RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+  if(CMAKE_STRIP AND NOT MSVC)
+    # The .exe without its symbols. strip stamps a PE file with the time in
+    # SOURCE_DATE_EPOCH, or the clock's: 0 leaves it with none, as linked.
+    set(spoglio ${PROJECT_BINARY_DIR}/spoglio/contatti.exe)
+    add_custom_command(OUTPUT ${spoglio}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/spoglio
+      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+        ${CMAKE_STRIP} -o ${spoglio} $<TARGET_FILE:contatti>
+      DEPENDS $<TARGET_FILE:contatti>
+      VERBATIM)
+    add_custom_target(exe_spoglio ALL DEPENDS ${spoglio})
+    add_dependencies(exe_spoglio contatti)
+    install(PROGRAMS ${spoglio} DESTINATION . COMPONENT zip
+      EXCLUDE_FROM_ALL)
+  else()
+    install(TARGETS contatti RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+  endif()
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
     DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   if(librerie_dentro)
@@ -93,13 +109,26 @@ else()
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
 
   # What the program is under, in Debian's machine-readable form: its own
-  # licence, and the notices of the libraries linked into it.
+  # sources under the MIT licence (Expat, as the format names it); the
+  # program as a whole also under the notices of the libraries linked into
+  # it, one licence paragraph for each name, each notice in it word for word.
   come_continuazione("${mit}" testo_mit)
   set(copyright "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\
 Upstream-Name: contatti\n")
+  set(nomi "")
+  foreach(i IN LISTS avvisi)
+    if(NOT licenza_${i} IN_LIST nomi)
+      list(APPEND nomi "${licenza_${i}}")
+    endif()
+  endforeach()
   if(librerie_dentro)
     list(JOIN librerie_dentro ", " dentro)
-    string(APPEND copyright "Comment: The program is linked statically. Besides its own code it holds\n\
+    set(licenze "Expat")
+    foreach(nome IN LISTS nomi)
+      string(APPEND licenze " and ${nome}")
+    endforeach()
+    string(APPEND copyright "License: ${licenze}\n\
+Comment: The program is linked statically. Besides its own code it holds\n\
  what it needs of these libraries, under the licences below, where each\n\
  library's notice is given word for word as its Debian package has it:\n\
  ${dentro}.\n\
@@ -108,22 +137,32 @@ Upstream-Name: contatti\n")
  This package's own sources let the program be linked again with other\n\
  versions of them.\n")
   endif()
-  string(APPEND copyright "\nFiles: *\nCopyright: ${avviso_programma}\nLicense: MIT\n")
-  if(librerie_dentro)
-    set(licenze "MIT")
+  string(APPEND copyright "\nFiles: *\nCopyright: ${avviso_programma}\nLicense: Expat\n")
+  string(APPEND copyright "\nLicense: Expat\n${testo_mit}\n")
+  foreach(nome IN LISTS nomi)
+    set(testi "")
+    set(di "")
     foreach(i IN LISTS avvisi)
-      string(APPEND licenze " and ${licenza_${i}}")
+      if(licenza_${i} STREQUAL nome)
+        file(READ ${avviso_${i}} avviso)
+        string(REGEX REPLACE "\n+$" "" avviso "${avviso}")
+        if(testi)
+          string(APPEND testi "\n\n")
+        endif()
+        string(APPEND testi "${avviso}")
+        list(APPEND di "${dentro_${i}}")
+      endif()
     endforeach()
-    string(APPEND copyright "\nFiles: usr/bin/contatti bin/contatti\nCopyright: ${avviso_programma}\n\
- the copyright holders of the libraries linked in, as their notices below name them\n\
-License: ${licenze}\n")
-  endif()
-  string(APPEND copyright "\nLicense: MIT\n${testo_mit}\n")
-  foreach(i IN LISTS avvisi)
-    file(READ ${avviso_${i}} avviso)
-    come_continuazione("${avviso}" avviso)
-    string(APPEND copyright "\nLicense: ${licenza_${i}}\n${avviso}\n\
-Comment: The notice of ${dentro_${i}}: the package's copyright file, word for word.\n")
+    come_continuazione("${testi}" testi)
+    list(LENGTH di quanti)
+    list(JOIN di ", then of " di)
+    if(quanti EQUAL 1)
+      set(come "the package's copyright file, word for word")
+    else()
+      set(come "each package's copyright file, word for word, one after the other")
+    endif()
+    string(APPEND copyright "\nLicense: ${nome}\n${testi}\n\
+Comment: The notice of ${di}: ${come}.\n")
   endforeach()
   file(WRITE ${PROJECT_BINARY_DIR}/copyright "${copyright}")
   install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
@@ -161,7 +200,12 @@ then an array of five contacts filled inside a function of its own.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 string(TOLOWER "${CMAKE_SYSTEM_NAME}" sistema)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${sistema}-${CMAKE_SYSTEM_PROCESSOR})
-set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  # stripped above, without a time stamp: CPack's strip would write one
+  set(CPACK_STRIP_FILES OFF)
+else()
+  set(CPACK_STRIP_FILES ON)
+endif()
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
@@ -170,6 +214,7 @@ set(CPACK_VERBATIM_VARIABLES ON) # the values below reach CPack as they are writ
 # read there: no package without the notices of what is linked in
 set(CPACK_CONTATTI_AVVISI_MANCANO "${avvisi_mancano}")
 set(CPACK_CONTATTI_EPOCA ${CONTATTI_EPOCA})
+set(CPACK_CONTATTI_CMAKE ${PROJECT_SOURCE_DIR}/cmake)
 # directories as a packager's umask would make them, whatever the builder's
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -184,8 +229,16 @@ endif()
 
 # The sources alone: what a clone holds, without its history or any build.
 set(CPACK_SOURCE_GENERATOR TGZ)
-string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" binari "${PROJECT_BINARY_DIR}")
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/_CPack_Packages/" "^${binari}/")
+# The patterns match whole paths: each is anchored at the source folder, so
+# that a checkout under a folder called builds, say, is packaged all the same.
+function(come_regex percorso variabile)
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" percorso "${percorso}")
+  set(${variabile} "${percorso}" PARENT_SCOPE)
+endfunction()
+come_regex("${PROJECT_SOURCE_DIR}" sorgenti)
+come_regex("${PROJECT_BINARY_DIR}" binari)
+set(CPACK_SOURCE_IGNORE_FILES "^${sorgenti}/\\.git/" "^${sorgenti}/build[^/]*/"
+  "^${sorgenti}/_CPack_Packages/" "^${binari}/")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
@@ -226,12 +279,18 @@ include(CPack)
 # by whomever they are made: the release date on every file (unless
 # SOURCE_DATE_EPOCH says otherwise), UTC for the .zip's local times, and the
 # permissions a 022 umask gives.
+set(deb "")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  set(deb ${PROJECT_BINARY_DIR}/${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+endif()
 add_custom_target(pacchetti
   COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONFIGURAZIONE=$<CONFIG>
-    -DEPOCA=${CONTATTI_EPOCA} -P ${PROJECT_SOURCE_DIR}/cmake/impacchetta.cmake
+    -DEPOCA=${CONTATTI_EPOCA} -DDEB=${deb} -P ${PROJECT_SOURCE_DIR}/cmake/impacchetta.cmake
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   VERBATIM)
 add_dependencies(pacchetti contatti)
-if(TARGET per_debian)
-  add_dependencies(pacchetti per_debian)
-endif()
+foreach(parte per_debian exe_spoglio)
+  if(TARGET ${parte})
+    add_dependencies(pacchetti ${parte})
+  endif()
+endforeach()

@@ -2,11 +2,12 @@
 # for archives a folder of their own to unpack into (a .deb unpacks into /).
 # Made by hand with cpack too, the packages are dated by the release, not by
 # the clock.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(ENV{SOURCE_DATE_EPOCH} ${CPACK_CONTATTI_EPOCA})
-endif()
+include(${CPACK_CONTATTI_CMAKE}/data_dei_pacchetti.cmake)
+data_dei_pacchetti(${CPACK_CONTATTI_EPOCA})
 if(CPACK_INSTALLED_DIRECTORIES)
-  return() # the source package: the tree as it is
+  # the source package: the tree as it is, which is never empty
+  set(CPACK_POST_BUILD_SCRIPTS ${CPACK_CONTATTI_CMAKE}/sorgenti_non_vuote.cmake)
+  return()
 endif()
 
 if(CPACK_CONTATTI_AVVISI_MANCANO)

@@ -3,11 +3,24 @@
 # builds. Sets, for the targets that link the program's code:
 #   protezioni_compilazione  options for compiling it
 #   protezioni_collegamento  options for linking it, whatever the link
-#   collegamento_statico     how to link it statically (a static PIE if possible)
+#   collegamento_statico     how to link it statically (a static PIE if possible);
+#                            CONTATTI_STATIC turns OFF where nothing static links
 #   collegamento_dinamico    how to link it against shared libraries
 include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 set(CMAKE_REQUIRED_QUIET ON)
+
+# GNU ld and lld only warn about a -z option they do not know, and go on
+# without it: the checks of linker flags make warnings fatal, so that a
+# flag that would be dropped is not taken.
+set(fatali "")
+if(NOT MSVC)
+  check_linker_flag(CXX "-Wl,--fatal-warnings" contatti_avvisi_fatali)
+  if(contatti_avvisi_fatali)
+    set(fatali "-Wl,--fatal-warnings")
+  endif()
+endif()
 
 set(protezioni_compilazione "")
 set(protezioni_collegamento "")
@@ -22,7 +35,7 @@ function(se_accettate tipo lista)
     if(tipo STREQUAL "compilatore")
       check_cxx_compiler_flag("${flag}" ${risposta})
     else()
-      check_linker_flag(CXX "${flag}" ${risposta})
+      check_linker_flag(CXX "${fatali};${flag}" ${risposta})
     endif()
     if(${risposta})
       list(APPEND accettate "${flag}")
@@ -32,9 +45,29 @@ function(se_accettate tipo lista)
 endfunction()
 
 # Bounds-checked string and memory calls; the C library only checks them in
-# optimised code, and warns otherwise. Defined afresh, as some compilers
-# already define it at another level.
-set(fortify "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+# optimised code, and warns otherwise. Level 3 also checks sizes known only
+# at run time, where the compiler and the C library take it; a level the
+# compiler already sets is never lowered.
+set(CMAKE_REQUIRED_FLAGS "-O2")
+check_cxx_source_compiles("#include <cstdio>
+#if !defined(_FORTIFY_SOURCE) || _FORTIFY_SOURCE < 3
+#error not fortified at level 3 or higher by default
+#endif
+int main() { return 0; }" contatti_fortify_di_suo)
+set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
+check_cxx_source_compiles("#include <cstdio>
+#if !defined(__USE_FORTIFY_LEVEL) || __USE_FORTIFY_LEVEL < 3
+#error no fortify level 3 here
+#endif
+int main() { return 0; }" contatti_fortify_3)
+unset(CMAKE_REQUIRED_FLAGS)
+if(contatti_fortify_di_suo)
+  set(fortify "")
+elseif(contatti_fortify_3)
+  set(fortify "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=3>")
+else()
+  set(fortify "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()
 
 if(MSVC)
   # a stack cookie in every function that needs one (on by default: said outright)
@@ -68,6 +101,16 @@ else()
   se_accettate(linker collegamento_statico -static-pie)
 endif()
 
-if(NOT MSVC AND NOT collegamento_statico)
-  set(collegamento_statico -static)
+# Linked statically where it can be: a static PIE, or else a plain static
+# program, its own code then at a fixed address; where there is no static C
+# library at all (Fedora without glibc-static, say), dynamically. Each
+# fall-back is said.
+if(NOT MSVC AND CONTATTI_STATIC AND NOT collegamento_statico)
+  se_accettate(linker collegamento_statico -static)
+  if(NOT collegamento_statico)
+    message(NOTICE "No static C library here: the program is linked dynamically.")
+    set(CONTATTI_STATIC OFF) # for the rest of the project: no notices, Depends computed
+  elseif(NOT WIN32) # a Windows program is placed at random by its own flags
+    message(NOTICE "No static PIE here: the program is linked -static, its own code not randomised.")
+  endif()
 endif()

@@ -1,0 +1,17 @@
+# Sourced by CI's scripts: strict mode, the project's root, and the helpers
+# every check uses.
+set -euo pipefail
+radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+versione=$(sed -n 's/^project(contatti VERSION \([0-9.]*\).*/\1/p' "$radice/CMakeLists.txt")
+
+# Says what is shown, or that it is missing and stops. The text is read
+# whole first: with pipefail, grep -q quitting early could kill its reader.
+controlla() { if grep -Eq -- "$2" <<<"$3"; then echo "$1"; else echo "MISSING: $1"; exit 1; fi; }
+nega() { if grep -Eq -- "$2" <<<"$3"; then echo "WRONG: $1"; exit 1; else echo "$1"; fi; }
+
+# A copy of the sources, as git or the working tree holds them, without builds.
+copia_dei_sorgenti() {
+  (cd "$radice" && tar --exclude="./build*" --exclude=./.git -cf - .) | tar -xf - -C "$1"
+}
+
+senza_righe_vuote_in_fondo() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The .deb as a person gets it: its fields, Built-Using from what is linked
+# in, the copyright file word for word, lintian, the program the one
+# checked, installed, run through the suite and removed, leaving nothing:
+#   .ci/deb.sh build/contatti_1.0_amd64.deb build/contatti [compiler]
+source "$(dirname "$0")/comune.sh"
+deb=$(realpath "$1")
+costruito=$(realpath "$2")
+compilatore=${3:-g++}
+info=$(dpkg-deb --info "$deb")
+echo "$info"
+grep -q "^ Package: contatti$" <<<"$info"
+grep -q "^ Version: $versione$" <<<"$info"
+grep -q "^ Description: ..*" <<<"$info"
+if grep -q "Depends:" <<<"$info"; then echo "a static program depends on nothing"; exit 1; fi
+
+# Installed-Size as dpkg counts it: each file rounded up to a KiB, a KiB a folder
+kib=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '$1 ~ /^d/ {k += 1; next} {k += int(($3 + 1023) / 1024)} END {print k}')
+[ "$(dpkg-deb --field "$deb" Installed-Size)" = "$kib" ] || { echo "Installed-Size is not $kib"; exit 1; }
+echo "Installed-Size: $kib, as dpkg counts"
+
+# what is linked in, by its source packages at the versions built with: the
+# package installed for the compiler's own architecture
+di() { dpkg-query -S "$(realpath "$("$compilatore" -print-file-name="$1")")" | sed 's/: .*//; s/, .*//'; }
+usati=$(for libreria in libc.a libstdc++.a libgcc.a; do di $libreria; done | sort -u |
+  xargs dpkg-query -W -f='${source:Package} (= ${source:Version})\n' | sort -u | paste -sd, | sed 's/,/, /g')
+campo=$(dpkg-deb --field "$deb" Built-Using | tr ',' '\n' | sed 's/^ *//' | sort | paste -sd, | sed 's/,/, /g')
+[ "$campo" = "$usati" ] || { echo "Built-Using: '$campo', not '$usati'"; exit 1; }
+echo "Built-Using: $campo"
+
+echo "--- the copyright file"
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/contatti/copyright)
+[ "$(head -1 <<<"$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]
+controlla "the program as a whole under every licence" \
+  "^License: Expat and GNU-C-Library and GPL-3\+ with GCC-exception-3.1 exception$" "$copyright"
+# A licence paragraph as the text it holds: its continuation lines unindented.
+paragrafo() {
+  awk -v campo="License: $1" '$0 == campo {dentro = 1; next}
+    dentro && /^ / {sub(/^ /, ""); if ($0 == ".") $0 = ""; print; stampato = 1; next}
+    stampato {exit}
+    {dentro = 0}' <<<"$copyright"
+}
+paragrafo Expat | cmp - "$radice/LICENSE"
+# one licence paragraph for each name
+ripetuti=$(awk '/^License: / {nome = $0; getline; if ($0 ~ /^ /) print nome}' <<<"$copyright" | sort | uniq -d)
+[ -z "$ripetuti" ] || { echo "licence paragraphs repeated: $ripetuti"; exit 1; }
+for coppia in "GNU-C-Library:$(di libc.a)" "GPL-3+ with GCC-exception-3.1 exception:$(di libstdc++.a)"; do
+  licenza=${coppia%%:*}
+  pacchetto=${coppia#*:}
+  pacchetto=${pacchetto%%:*} # without its architecture
+  # the format writes a line of blanks as an empty one
+  paragrafo "$licenza" | senza_righe_vuote_in_fondo |
+    cmp - <(sed 's/^[[:space:]]*$//' "/usr/share/doc/$pacchetto/copyright" | senza_righe_vuote_in_fondo)
+  echo "word for word: $licenza, from $pacchetto"
+done
+
+dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | diff - <(sort <<FILE
+./usr/bin/contatti
+./usr/share/doc/contatti/README.md
+./usr/share/doc/contatti/changelog.gz
+./usr/share/doc/contatti/copyright
+./usr/share/lintian/overrides/contatti
+./usr/share/man/man1/contatti.1.gz
+FILE
+)
+lintian --fail-on error,warning,info,pedantic -I --pedantic "$deb"
+echo "lintian -I --pedantic: nothing but the overrides"
+
+vuota=$(mktemp -d)
+dpkg-deb --fsys-tarfile "$deb" | tar -xf - -C "$vuota" ./usr/bin/contatti
+"$radice/.ci/protezioni-elf.sh" "$costruito" "$vuota/usr/bin/contatti"
+rm -rf "$vuota"
+
+dpkg -i "$deb"
+[ "$(command -v contatti)" = /usr/bin/contatti ]
+(cd "$radice" && CONTATTI_TEST_PROGRAMMA=$(command -v contatti) ctest --preset default)
+dpkg -r contatti
+for f in $(dpkg-deb --contents "$deb" | awk '{print substr($6, 2)}'); do
+  case $f in
+    /usr/ | /usr/bin/ | /usr/share/ | /usr/share/doc/ | /usr/share/man/ | /usr/share/man/man1/ | \
+      /usr/share/lintian/ | /usr/share/lintian/overrides/) ;; # shared with other packages
+    *) if [ -e "$f" ]; then echo "left behind: $f"; exit 1; fi ;;
+  esac
+done
+stato=$(dpkg -s contatti 2>/dev/null || true)
+if grep -q "^Status: install" <<<"$stato"; then echo "still installed"; exit 1; fi
+echo "the .deb as a person gets it"

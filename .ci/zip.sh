@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The .zip as a person gets it: its files, their texts in CR LF, no entry
+# naming its maker's user, the notices word for word, the .exe the one
+# checked, and the .exe unpacked alone at a console under wine:
+#   .ci/zip.sh build-mingw/contatti-1.0-windows-x86_64.zip build-mingw/contatti.exe
+source "$(dirname "$0")/comune.sh"
+zip=$(realpath "$1")
+costruito=$(realpath "$2")
+nome=$(basename "$zip" .zip)
+diff <(unzip -Z1 "$zip" | sort) - <<FILE
+$nome/LICENSE.txt
+$nome/NOTICE.txt
+$nome/README.txt
+$nome/contatti.exe
+FILE
+# a Unix UID/GID extra field, if any, says root's (0 and 0, four bytes
+# each) whoever made the .zip
+campi=$(zipinfo -v "$zip" | grep -A1 "ID 0x7875" | grep -v -e "ID 0x7875" -e "^--" | sort -u)
+if [ -n "$campi" ] && [ "$campi" != "    01 04 00 00 00 00 04 00 00 00 00." ]; then
+  echo "entries name their maker's user and group: $campi"; exit 1
+fi
+echo "no entry names its maker"
+lavoro=$(mktemp -d)
+trap 'rm -rf "$lavoro"' EXIT
+for testo in README.md LICENSE NOTICE; do
+  unzip -p "$zip" "*/${testo%.md}.txt" >"$lavoro/testo.txt"
+  if [ "$(grep -c $'\r$' "$lavoro/testo.txt")" != "$(wc -l <"$lavoro/testo.txt")" ]; then
+    echo "$testo in the .zip: a line end without CR"; exit 1
+  fi
+  if [ "$testo" != NOTICE ]; then tr -d '\r' <"$lavoro/testo.txt" | cmp - "$radice/$testo"; fi
+done
+# the notice holds those of the MinGW-w64 run time (winpthreads too) and of
+# GCC's libraries, word for word
+tr -d '\r' <"$lavoro/testo.txt" >"$lavoro/avviso.txt"
+for pacchetto in mingw-w64-x86-64-dev g++-mingw-w64-x86-64-posix; do
+  awk -v p="(Debian: " -v q="$pacchetto" '/^==== .* ====$/ {dentro = index($0, p) && index($0, q); next}
+    dentro' "$lavoro/avviso.txt" | sed 1d | senza_righe_vuote_in_fondo |
+    cmp - <(senza_righe_vuote_in_fondo <"/usr/share/doc/$pacchetto/copyright")
+  echo "word for word: the notice from $pacchetto"
+done
+unzip -p "$zip" "*/contatti.exe" >"$lavoro/contatti.exe"
+"$radice/.ci/protezioni-exe.sh" "$costruito" "$lavoro/contatti.exe"
+(cd "$radice" && CONTATTI_TEST_ZIP="$zip" ctest --preset windows -R Console)
+echo "the .zip as a person gets it"
