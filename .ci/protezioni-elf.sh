@@ -2,37 +2,65 @@
 # The exploit protections of a Linux build of the program, with its symbols,
 # and of each copy a package ships, which must be the same program stripped:
 #   .ci/protezioni-elf.sh build/contatti [bin/contatti from a package ...]
-# Each check would fail without the protection it names.
+# For x86-64, arm64 and armhf, with each one's binutils. Each check would
+# fail without the protection it names.
 source "$(dirname "$0")/comune.sh"
+elf=$1
+case "$(readelf -hW "$elf" | sed -n 's/^ *Machine: *//p')" in
+  "Advanced Micro Devices X86-64") strumenti="" ;;
+  AArch64) strumenti=aarch64-linux-gnu- ;;
+  ARM) strumenti=arm-linux-gnueabihf- ;;
+  *) echo "$elf: a machine these checks do not know"; exit 1 ;;
+esac
+pie=yes
+[ "$strumenti" = arm-linux-gnueabihf- ] && pie=no # no static-PIE start-up files there
+
 caricamento() {
   local testata segmenti dinamica
   testata=$(readelf -hW "$1")
   segmenti=$(readelf -lW "$1")
   dinamica=$(readelf -dW "$1")
-  controlla "position-independent (ASLR)" "Type: +DYN" "$testata"
+  if [ $pie = yes ]; then
+    controlla "position-independent (ASLR)" "Type: +DYN" "$testata"
+    controlla "immediate binding (full RELRO)" "FLAGS.*BIND_NOW" "$dinamica"
+  else
+    controlla "a plain static program, at a fixed address" "Type: +EXEC" "$testata"
+  fi
   nega "static, nothing to load" "NEEDED" "$dinamica"
   controlla "RELRO" "GNU_RELRO" "$segmenti"
-  controlla "immediate binding (full RELRO)" "FLAGS.*BIND_NOW" "$dinamica"
   controlla "a non-executable stack" "GNU_STACK.* RW +0x" "$segmenti"
 }
-elf=$1
 caricamento "$elf"
-codice=$(objdump -d --no-show-raw-insn "$elf")
-main=$(objdump -d --no-show-raw-insn --disassemble=main "$elf")
+codice=$("${strumenti}objdump" -d --no-show-raw-insn "$elf")
+main=$("${strumenti}objdump" -dr --no-show-raw-insn --disassemble=main "$elf")
 note=$(readelf -nW "$elf")
-controlla "a stack canary in main" "%fs:0x28" "$main"
-controlla "fortified calls (FD_SET)" "call.*<__fdelt_chk>" "$codice"
-controlla "control-flow markers in our code (endbr64)" "endbr64" "$main"
-# as the notes say: the C library's objects lack the marking, so the loader
-# does not enforce it; a toolchain that gives it means the notes must change
-nega "no IBT property for the loader, as doc/sviluppo.md says" "IBT" "$note"
+case "$strumenti" in
+  "")
+    controlla "a stack canary in main" "%fs:0x28" "$main"
+    controlla "control-flow markers in our code (endbr64)" "endbr64" "$main"
+    # as the notes say: the C library's objects lack the marking, so the
+    # loader does not enforce it; a toolchain that gives it means the notes
+    # must change
+    nega "no IBT property for the loader, as doc/sviluppo.md says" "IBT" "$note"
+    ;;
+  aarch64-linux-gnu-)
+    controlla "a stack canary in main" "__stack_chk_guard" "$main"
+    controlla "branch protection in our code (bti c)" "bti[[:space:]]+c" "$main"
+    controlla "return addresses signed in our code (paciasp)" "paciasp" "$main"
+    nega "no BTI property for the loader, as doc/sviluppo.md says" "BTI" "$note"
+    ;;
+  *)
+    controlla "a stack canary in main" "__stack_chk_guard" "$main"
+    ;;
+esac
+controlla "fortified calls (FD_SET)" "(call|bl)[[:space:]].*<__fdelt_chk>" "$codice"
 nega "no .comment section" "\.comment" "$(readelf -SW "$elf")"
 shift
 for spedito in "$@"; do
   echo "--- as shipped: $spedito"
   caricamento "$spedito"
   spoglio=$(mktemp)
-  strip -o "$spoglio" "$elf"
+  "${strumenti}strip" -o "$spoglio" "$elf"
   cmp "$spoglio" "$spedito"
   rm -f "$spoglio"
   echo "the program checked above, stripped"

@@ -198,8 +198,21 @@ set(CPACK_PACKAGE_DESCRIPTION
 declared with typedef being filled from the keyboard: one contact, a pause,\n\
 then an array of five contacts filled inside a function of its own.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The processor the compiler builds for, not the one that builds: in the
+# GNU way (x86_64, aarch64), but armhf for 32-bit ARM with hardware floating
+# point, as Debian and the Raspberry Pi call it.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+  OUTPUT_VARIABLE macchina OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+string(REGEX REPLACE "-.*" "" cpu "${macchina}")
+if(cpu STREQUAL "arm" AND macchina MATCHES "hf$")
+  set(processore armhf)
+elseif(cpu)
+  set(processore ${cpu})
+else()
+  set(processore ${CMAKE_SYSTEM_PROCESSOR})
+endif()
 string(TOLOWER "${CMAKE_SYSTEM_NAME}" sistema)
-set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${sistema}-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${sistema}-${processore})
 if(WIN32)
   # stripped above, without a time stamp: CPack's strip would write one
   set(CPACK_STRIP_FILES OFF)
@@ -244,11 +257,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONTATTI_MANUTENTORE}")
-# The architecture the compiler builds for, not the one dpkg runs on (or
-# guesses without dpkg).
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
-  OUTPUT_VARIABLE macchina OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-string(REGEX REPLACE "-.*" "" cpu "${macchina}")
+# The architecture the compiler builds for (above), not the one dpkg runs on
+# (or guesses without dpkg).
 set(architetture_debian x86_64:amd64 aarch64:arm64 i386:i386 i486:i386 i586:i386 i686:i386
   powerpc64le:ppc64el s390x:s390x riscv64:riscv64 mips64el:mips64el loongarch64:loong64)
 if(cpu STREQUAL "arm" AND macchina MATCHES "hf$")

@@ -85,8 +85,11 @@ elseif(WIN32)
   se_accettate(linker protezioni_collegamento
     -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat -Wl,--no-insert-timestamp)
 else()
+  # control-flow protection is -fcf-protection on x86 and branch protection
+  # on 64-bit ARM: each compiler takes its own and refuses the other
   se_accettate(compilatore protezioni_compilazione
     -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection
+    -mbranch-protection=standard
     # each function and datum in a section of its own, for --gc-sections
     -ffunction-sections -fdata-sections)
   list(APPEND protezioni_compilazione ${fortify})

@@ -328,27 +328,32 @@ bool leggi_byte(int fd, unsigned char& byte)
     }
 }
 
-// Another byte of the same key is there, or arrives in a moment. select(),
-// not poll(): macOS's poll() does not wait on terminals.
+// Waits for the terminal to have a byte to read: 1 if it has, 0 if the wait
+// ran out, -1 on an error. select(), not poll(): macOS's poll() does not
+// wait on terminals.
+int pronto(int fd)
+{
+    if (fd >= FD_SETSIZE) {
+        // beyond what select() can watch (a parent that leaked descriptors):
+        // poll(), which on macOS ends the key here
+        struct pollfd attesa = {fd, POLLIN, 0};
+        const int n = poll(&attesa, 1, static_cast<int>(resto_del_tasto_us / 1000));
+        return n > 0 && (attesa.revents & (POLLIN | POLLHUP | POLLERR)) == 0 ? 0 : n;
+    }
+    fd_set pronti;
+    FD_ZERO(&pronti);
+    FD_SET(fd, &pronti);
+    struct timeval attesa = {};
+    attesa.tv_usec = resto_del_tasto_us;
+    return select(fd + 1, &pronti, nullptr, nullptr, &attesa);
+}
+
+// Another byte of the same key is there, or arrives in a moment; a signal
+// (a stop and continue, say) does not cut the wait short.
 bool segue(int fd)
 {
     for (;;) {
-        int n = 0;
-        if (fd < FD_SETSIZE) {
-            fd_set pronti;
-            FD_ZERO(&pronti);
-            FD_SET(fd, &pronti);
-            struct timeval attesa = {};
-            attesa.tv_usec = resto_del_tasto_us;
-            n = select(fd + 1, &pronti, nullptr, nullptr, &attesa);
-        } else {
-            // beyond what select() can watch (a parent that leaked
-            // descriptors): poll(), which on macOS ends the key here
-            struct pollfd pronto = {fd, POLLIN, 0};
-            n = poll(&pronto, 1, static_cast<int>(resto_del_tasto_us / 1000));
-            if (n > 0 && (pronto.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
-                return false;
-        }
+        const int n = pronto(fd);
         if (n >= 0 || errno != EINTR)
             return n > 0;
     }

@@ -73,6 +73,9 @@ const std::vector<Caso> casi = {
     {"nome_di_19", {{nome19 + "\n", "cognome"}}},
     {"nome_di_20", {{nome20 + "\n", "fine"}}},
     {"nome_di_20_senza_fine_riga", {{nome20, "fine"}}},
+    // bytes, not letters: an accented letter takes two in UTF-8
+    {"nome_di_18_lettere_e_19_byte", {{"Niccol\xc3\xb2 Giovanni A\n", "cognome"}}},
+    {"nome_di_19_lettere_e_20_byte", {{"Niccol\xc3\xb2 Giovanni Al\n", "fine"}}},
     // a carriage return is a character like any other, except in Windows' text mode
     {"nome_di_19_con_cr_lf", {{nome19 + "\r\n", "fine"}}, {}, {}, Dove::solo_linux},
     {"nome_di_19_con_cr_lf", {{nome19 + "\r\n", "cognome"}}, {}, {}, Dove::solo_windows},
