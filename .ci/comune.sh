@@ -14,4 +14,14 @@ copia_dei_sorgenti() {
   (cd "$radice" && tar --exclude="./build*" --exclude=./.git -cf - .) | tar -xf - -C "$1"
 }
 
+# What runs a program built for another machine here: qemu-user for ARM,
+# nothing for this machine's own.
+emulatore_per() {
+  case "$(readelf -hW "$1" | sed -n 's/^ *Machine: *//p')" in
+    AArch64) echo qemu-aarch64 ;;
+    ARM) echo qemu-arm ;;
+    *) echo "" ;;
+  esac
+}
+
 senza_righe_vuote_in_fondo() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }

@@ -3,6 +3,8 @@
 # in, the copyright file word for word, lintian, the program the one
 # checked, installed, run through the suite and removed, leaving nothing:
 #   .ci/deb.sh build/contatti_1.0_amd64.deb build/contatti [compiler]
+# A package for another architecture is installed with that architecture
+# added to dpkg for the while, and its program run under qemu-user.
 source "$(dirname "$0")/comune.sh"
 deb=$(realpath "$1")
 costruito=$(realpath "$2")
@@ -71,10 +73,20 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xf - -C "$vuota" ./usr/bin/contatti
 "$radice/.ci/protezioni-elf.sh" "$costruito" "$vuota/usr/bin/contatti"
 rm -rf "$vuota"
 
+architettura=$(dpkg-deb --field "$deb" Architecture)
+aggiunta=no
+stranieri=$(dpkg --print-foreign-architectures)
+if [ "$architettura" != "$(dpkg --print-architecture)" ] && ! grep -qx "$architettura" <<<"$stranieri"; then
+  dpkg --add-architecture "$architettura"
+  aggiunta=yes
+fi
 dpkg -i "$deb"
 [ "$(command -v contatti)" = /usr/bin/contatti ]
-(cd "$radice" && CONTATTI_TEST_PROGRAMMA=$(command -v contatti) ctest --preset default)
+(cd "$radice" && CONTATTI_TEST_PROGRAMMA=/usr/bin/contatti \
+  CONTATTI_TEST_STRUMENTO=$(emulatore_per /usr/bin/contatti) CONTATTI_TEST_SCADENZA_MS=60000 \
+  ctest --preset default)
 dpkg -r contatti
+if [ $aggiunta = yes ]; then dpkg --remove-architecture "$architettura"; fi
 for f in $(dpkg-deb --contents "$deb" | awk '{print substr($6, 2)}'); do
   case $f in
     /usr/ | /usr/bin/ | /usr/share/ | /usr/share/doc/ | /usr/share/man/ | /usr/share/man/man1/ | \

@@ -44,13 +44,13 @@ case "$strumenti" in
     nega "no IBT property for the loader, as doc/sviluppo.md says" "IBT" "$note"
     ;;
   aarch64-linux-gnu-)
-    controlla "a stack canary in main" "__stack_chk_guard" "$main"
+    controlla "a stack canary in main" "<__stack_chk_fail>" "$main"
     controlla "branch protection in our code (bti c)" "bti[[:space:]]+c" "$main"
     controlla "return addresses signed in our code (paciasp)" "paciasp" "$main"
     nega "no BTI property for the loader, as doc/sviluppo.md says" "BTI" "$note"
     ;;
   *)
-    controlla "a stack canary in main" "__stack_chk_guard" "$main"
+    controlla "a stack canary in main" "<__stack_chk_fail>" "$main"
     ;;
 esac
 controlla "fortified calls (FD_SET)" "(call|bl)[[:space:]].*<__fdelt_chk>" "$codice"

@@ -3,10 +3,21 @@
 # folders, at a later time, with another umask and time zone, with
 # SOURCE_DATE_EPOCH set but empty, by a user other than root, on tmpfs.
 #   .ci/riproducibili.sh build/contatti-1.0-linux-x86_64.tar.gz build/contatti_1.0_amd64.deb \
-#     build-mingw/contatti-1.0-windows-x86_64.zip
-# Needs root, to make the other user's build (useradd, runuser).
+#     build-mingw/contatti-1.0-windows-x86_64.zip build-arm64/... build-armhf/...
+# Each package is made again by the presets of its folder. Needs root, to
+# make the other user's build (useradd, runuser) and mount tmpfs.
 source "$(dirname "$0")/comune.sh"
 pacchetti=("$@")
+comandi="true"
+for cartella in $(for p in "${pacchetti[@]}"; do basename "$(dirname "$p")"; done | sort -u); do
+  case $cartella in
+    build) preset=default costruzione=pacchetti ;;
+    build-mingw) preset=mingw costruzione=pacchetti-windows ;;
+    build-*) preset=${cartella#build-} costruzione=pacchetti-${cartella#build-} ;;
+  esac
+  comandi+=" && cmake --preset $preset -DBUILD_TESTING=OFF >/dev/null"
+  comandi+=" && cmake --build --preset $costruzione >/dev/null"
+done
 
 # Makes the packages in a copy of the sources at `$1`, the build run by `$2`
 # (a prefix: runuser ..., or nothing) with the environment after it.
@@ -17,11 +28,7 @@ rifai() {
   copia_dei_sorgenti "$dove"
   chmod -R a+rX "$dove"
   if [ "${1:-}" = runuser ]; then chown -R "$3" "$dove"; fi
-  "$@" bash -c "cd '$dove' &&
-    cmake --preset default -DBUILD_TESTING=OFF >/dev/null &&
-    cmake --build --preset pacchetti >/dev/null &&
-    cmake --preset mingw >/dev/null &&
-    cmake --build --preset pacchetti-windows >/dev/null"
+  "$@" bash -c "cd '$dove' && $comandi"
   for pacchetto in "${pacchetti[@]}"; do
     cmp "$pacchetto" "$dove/${pacchetto#"$radice"/}"
   done

@@ -24,7 +24,9 @@ numerici=$(tar --numeric-owner -tvzf "$tgz" | awk '{print $2}' | sort -u)
 echo "every file root's"
 dentro="$vuota/$nome"
 "$radice/.ci/protezioni-elf.sh" "$costruito" "$dentro/bin/contatti"
-(cd "$radice" && CONTATTI_TEST_PROGRAMMA="$dentro/bin/contatti" ctest --preset default)
+(cd "$radice" && CONTATTI_TEST_PROGRAMMA="$dentro/bin/contatti" \
+  CONTATTI_TEST_STRUMENTO=$(emulatore_per "$dentro/bin/contatti") CONTATTI_TEST_SCADENZA_MS=60000 \
+  ctest --preset default)
 man --warnings -l "$dentro/share/man/man1/contatti.1" >"$vuota/man.txt" 2>"$vuota/man.err"
 if [ -s "$vuota/man.err" ]; then cat "$vuota/man.err"; exit 1; fi
 for sezione in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "contatti $versione"; do

@@ -185,7 +185,16 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   install(FILES README.md ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
     DESTINATION ${doc_debian} COMPONENT debian EXCLUDE_FROM_ALL)
   if(CONTATTI_STATIC)
-    install(FILES pacchetti/lintian-overrides RENAME contatti
+    # what lintian says of a static program depends on how it is static
+    if("-static-pie" IN_LIST collegamento_statico)
+      set(statico_etichetta shared-library-lacks-prerequisites)
+      set(statico_perche "Lintian takes a position-independent\n# executable with nothing to load for a shared library without prerequisites.")
+    else()
+      set(statico_etichetta statically-linked-binary)
+      set(statico_perche "Here no static PIE can be made, so it is\n# a plain static program, which lintian flags as such.")
+    endif()
+    configure_file(pacchetti/lintian-overrides.in lintian-overrides @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides RENAME contatti
       DESTINATION share/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
   endif()
 endif()

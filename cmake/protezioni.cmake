@@ -15,7 +15,9 @@ set(CMAKE_REQUIRED_QUIET ON)
 # without it: the checks of linker flags make warnings fatal, so that a
 # flag that would be dropped is not taken.
 set(fatali "")
+set(avvisi_errori "")
 if(NOT MSVC)
+  set(avvisi_errori -Werror)
   check_linker_flag(CXX "-Wl,--fatal-warnings" contatti_avvisi_fatali)
   if(contatti_avvisi_fatali)
     set(fatali "-Wl,--fatal-warnings")
@@ -33,7 +35,11 @@ function(se_accettate tipo lista)
   foreach(flag IN LISTS ARGN)
     string(MAKE_C_IDENTIFIER "contatti_accetta${flag}" risposta)
     if(tipo STREQUAL "compilatore")
+      # with warnings as errors, as for the linker: clang only warns about
+      # a flag for another processor, and drops it
+      set(CMAKE_REQUIRED_FLAGS ${avvisi_errori})
       check_cxx_compiler_flag("${flag}" ${risposta})
+      unset(CMAKE_REQUIRED_FLAGS)
     else()
       check_linker_flag(CXX "${fatali};${flag}" ${risposta})
     endif()

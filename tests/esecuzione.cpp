@@ -177,6 +177,12 @@ std::string percorso_di(const std::string& programma)
     return "";
 }
 
+bool sotto_emulatore()
+{
+    const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO");
+    return strumento != nullptr && std::string(strumento).rfind("qemu-", 0) == 0;
+}
+
 std::vector<std::string> comando(const std::string& programma)
 {
     // CONTATTI_TEST_PROGRAMMA points the tests at another copy of the build,

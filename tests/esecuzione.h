@@ -34,6 +34,10 @@ extern const Bersaglio bersaglio;
 // else under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
 std::vector<std::string> comando(const std::string& programma = "");
 
+// The program runs under an emulator of another machine (CONTATTI_TEST_STRUMENTO
+// names qemu-aarch64 or qemu-arm, say), not on this one.
+bool sotto_emulatore();
+
 // The fields of a /proc stat file after the command name, which may hold
 // spaces and ')': the state first, then ppid, pgrp, session, ...
 std::vector<std::string> campi_stat(const std::string& percorso);

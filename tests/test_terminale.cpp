@@ -295,6 +295,9 @@ INSTANTIATE_TEST_SUITE_P(Terminale, TipiDiTerminale,
 // rest of a key must still be waited for, and taken.
 TEST_P(TastiAllaPausa, NonLascianoNullaComeSuMacos)
 {
+    if (sotto_emulatore())
+        GTEST_SKIP() << "the library that answers as macOS is this machine's, preloaded into "
+                        "this machine's build: the emulated program has neither";
     Opzioni o;
     o.programma = CONTATTI_BIN_DINAMICO; // a preloaded library reaches no static program
     o.ambiente = {std::string("LD_PRELOAD=") + CONTATTI_COME_MACOS};
