@@ -1044,9 +1044,9 @@ TEST(Terminale, OrfanoInSfondoNonAttende)
     const std::size_t secondo = inizio_secondo_schermo();
     t.aspetta_schermo(cancella + crlf(testo.substr(0, secondo)) + cancella +
                       crlf(testo.substr(secondo)));
+    // then it ends, leaving the session to the shell alone
     const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while (!processi_della_sessione(t.sessione()).empty() &&
-           processi_della_sessione(t.sessione()).size() > 1 &&
+    while (processi_della_sessione(t.sessione()).size() > 1 &&
            std::chrono::steady_clock::now() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(processi_della_sessione(t.sessione()).size(), 1u) << "the program did not end";
