@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,10 +203,16 @@ Terminale::Terminale(const Opzioni& o)
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
 
+    const pid_t test = getpid();
     shell_ = fork();
     if (shell_ < 0)
         throw std::runtime_error("fork");
     if (shell_ == 0) {
+        // it waits to be killed once its job has ended: killed with the
+        // test too, should the test itself be killed first
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != test)
+            _exit(1);
         // the shell does not exec: drop the test's ends, or the terminal
         // and the pipes would outlive their closing
         for (int fd : {master_, out[0], err[0], ev[0], cmd[1]})
