@@ -268,15 +268,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONTATTI_MANUTENTORE}")
 # The architecture the compiler builds for (above), not the one dpkg runs on
 # (or guesses without dpkg).
-set(architetture_debian x86_64:amd64 aarch64:arm64 i386:i386 i486:i386 i586:i386 i686:i386
-  powerpc64le:ppc64el s390x:s390x riscv64:riscv64 mips64el:mips64el loongarch64:loong64)
-if(cpu STREQUAL "arm" AND macchina MATCHES "hf$")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
-elseif(cpu STREQUAL "arm")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armel)
-endif()
+set(architetture_debian x86_64:amd64 aarch64:arm64 armhf:armhf arm:armel i386:i386 i486:i386
+  i586:i386 i686:i386 powerpc64le:ppc64el s390x:s390x riscv64:riscv64 mips64el:mips64el
+  loongarch64:loong64)
 foreach(coppia IN LISTS architetture_debian)
-  if(coppia MATCHES "^${cpu}:(.*)$")
+  if(coppia MATCHES "^${processore}:(.*)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_MATCH_1})
   endif()
 endforeach()
