@@ -27,6 +27,18 @@ printf '%s\n' Mario Rossi 30 5551234 Anna Bianchi 25 3331111 Luca Verdi 40 33322
 
 # Each run without a controlling terminal (setsid), so its pause never waits
 # for a key: the figures are the same wherever the script is started.
+
+# Two different dialogues are not worth comparing: both must write the same
+# bytes for the same input.
+setsid -w "$dir/contatti" <"$input" >"$dir/uscita-contatti.txt"
+setsid -w "$dir/contatti_c" <"$input" >"$dir/uscita-c.txt"
+if ! cmp "$dir/uscita-contatti.txt" "$dir/uscita-c.txt"; then
+  echo "bench/contatti.c does not write what contatti writes; first differing lines" \
+    "(cat -A: ^I a tab, \$ a line end), contatti's then the C version's:" >&2
+  diff <(cat -A "$dir/uscita-contatti.txt") <(cat -A "$dir/uscita-c.txt") | head -n 12 >&2 || true
+  exit 1
+fi
+
 istruzioni() {
   setsid -w valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$input" 2>&1 >/dev/null |
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'

@@ -1,9 +1,13 @@
 // Preloaded into the program, makes poll() answer on a terminal as macOS's
 // does: at once, with POLLNVAL, since there poll() does not support devices.
-// Anything else goes to the real call.
+// And a terminal's settings hold its speeds as macOS's do, apart from the
+// flags (in c_ispeed and c_ospeed), where Linux keeps them in c_cflag: what
+// carries the flags alone loses a speed there. Anything else goes to the
+// real call.
 #include <csignal>
 #include <dlfcn.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -56,4 +60,44 @@ extern "C" int __ppoll_chk(struct pollfd* fds, nfds_t n, const struct timespec* 
                            const sigset_t* maschera, unsigned long /*lunghezza*/)
 {
     return ppoll(fds, n, attesa, maschera);
+}
+
+namespace {
+
+// Looked up before main: tcsetattr is called from signal handlers too.
+const auto vera_tcgetattr = vera<int (*)(int, struct termios*)>("tcgetattr");
+const auto vera_tcsetattr = vera<int (*)(int, int, const struct termios*)>("tcsetattr");
+
+} // namespace
+
+extern "C" int tcgetattr(int fd, struct termios* t)
+{
+    const int esito = vera_tcgetattr(fd, t);
+    if (esito == 0) {
+        t->c_ispeed = t->c_ospeed = t->c_cflag & CBAUD;
+        t->c_cflag &= ~static_cast<tcflag_t>(CBAUD);
+    }
+    return esito;
+}
+
+extern "C" int tcsetattr(int fd, int quando, const struct termios* t)
+{
+    struct termios come_linux = *t;
+    come_linux.c_cflag = (t->c_cflag & ~static_cast<tcflag_t>(CBAUD)) | (t->c_ospeed & CBAUD);
+    return vera_tcsetattr(fd, quando, &come_linux);
+}
+
+extern "C" speed_t cfgetispeed(const struct termios* t) { return t->c_ispeed; }
+extern "C" speed_t cfgetospeed(const struct termios* t) { return t->c_ospeed; }
+
+extern "C" int cfsetispeed(struct termios* t, speed_t velocita)
+{
+    t->c_ispeed = velocita;
+    return 0;
+}
+
+extern "C" int cfsetospeed(struct termios* t, speed_t velocita)
+{
+    t->c_ospeed = velocita;
+    return 0;
 }

@@ -1,5 +1,6 @@
 #include "esecuzione.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -17,6 +18,8 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "schermata.h"
 
 std::chrono::milliseconds scadenza()
 {
@@ -57,7 +60,11 @@ std::vector<std::string> campi_stat(const std::string& percorso)
     return campi;
 }
 
-std::vector<std::string> processi_della_sessione(pid_t sessione)
+namespace {
+
+// Each process whose stat field `campo` (from the state, 0: 2 is the
+// process group, 3 the session) is `valore`, as "/proc/N".
+std::vector<std::string> processi_con(std::size_t campo, pid_t valore)
 {
     std::vector<std::string> processi;
     DIR* proc = opendir("/proc");
@@ -68,13 +75,21 @@ std::vector<std::string> processi_della_sessione(pid_t sessione)
             continue;
         const std::string processo = std::string("/proc/") + voce->d_name;
         const auto campi = campi_stat(processo + "/stat");
-        // state, ppid, pgrp, session
-        if (campi.size() >= 4 && campi[3] == std::to_string(sessione))
+        if (campi.size() > campo && campi[campo] == std::to_string(valore))
             processi.push_back(processo);
     }
     closedir(proc);
     return processi;
 }
+
+} // namespace
+
+std::vector<std::string> processi_della_sessione(pid_t sessione)
+{
+    return processi_con(3, sessione);
+}
+
+std::vector<std::string> processi_del_gruppo(pid_t gruppo) { return processi_con(2, gruppo); }
 
 namespace {
 
@@ -94,33 +109,69 @@ void tubo(int fd[2])
 
 } // namespace
 
-bool qualcuno_legge(pid_t sessione, const std::string& file)
+namespace {
+
+// A signal pending for a thread, or for its whole process: it will run
+// its handler, or stop or end, however asleep it looks.
+bool segnale_in_arrivo(const std::string& compito)
 {
-    bool trovato = false;
-    for (const std::string& processo : processi_della_sessione(sessione)) {
-        if (trovato)
-            break;
+    std::ifstream stato(compito + "/status");
+    for (std::string riga; std::getline(stato, riga);)
+        if ((riga.rfind("SigPnd:", 0) == 0 || riga.rfind("ShdPnd:", 0) == 0) &&
+            std::strtoull(riga.c_str() + 7, nullptr, 16) != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Sonno sonno(const std::vector<std::string>& processi, const std::vector<std::string>& file)
+{
+    Sonno s;
+    s.tutti = !processi.empty();
+    for (const std::string& processo : processi) {
         DIR* compiti = opendir((processo + "/task").c_str());
-        if (!compiti)
+        if (!compiti) {
+            s.tutti = false; // gone meanwhile
             continue;
+        }
         while (dirent* t = readdir(compiti)) {
             if (!std::isdigit(static_cast<unsigned char>(t->d_name[0])))
                 continue;
             const std::string compito = processo + "/task/" + t->d_name;
             auto stato = campi_stat(compito + "/stat");
-            if (stato.empty() || stato[0] != "S")
+            if (stato.empty() || stato[0] != "S" || segnale_in_arrivo(compito)) {
+                s.tutti = false;
                 continue;
+            }
             std::ifstream chiamata(compito + "/syscall");
             long numero = -1;
             std::string primo;
             chiamata >> numero >> primo;
             if (numero == SYS_read &&
-                nome_del_file(processo, std::strtol(primo.c_str(), nullptr, 16)) == file)
-                trovato = true;
+                std::find(file.begin(), file.end(),
+                          nome_del_file(processo, std::strtol(primo.c_str(), nullptr, 16))) !=
+                    file.end())
+                s.legge = true;
         }
         closedir(compiti);
     }
-    return trovato;
+    return s;
+}
+
+bool qualcuno_legge(pid_t sessione, const std::string& file)
+{
+    return sonno(processi_della_sessione(sessione), {file}).legge;
+}
+
+bool Fermo::da_un_po(bool fermo, const std::string& uscita)
+{
+    const auto adesso = std::chrono::steady_clock::now();
+    if (!fermo || !fermo_ || con_ != uscita)
+        da_ = adesso;
+    fermo_ = fermo;
+    con_ = uscita;
+    return fermo && adesso - da_ >= un_attimo() / 20;
 }
 
 std::string come_sta(pid_t sessione)
@@ -315,31 +366,56 @@ void Esecuzione::chiudi_input()
     input_ = -1;
 }
 
-bool Esecuzione::aspetta(const std::function<bool(const std::string&)>& atteso)
+// Asleep reading its input, with nothing left in the pipe: it waits for us.
+// Its output is all in the pipe by then, since it writes before it reads.
+bool Esecuzione::attende_noi()
+{
+    int in_coda = 0;
+    if (input_ < 0 || ioctl(input_, FIONREAD, &in_coda) != 0 || in_coda != 0)
+        return false;
+    return qualcuno_legge(pid_, tubo_input_);
+}
+
+std::string Esecuzione::rispetto_a(const std::string& testo) const
+{
+    if (testo.empty())
+        return "output so far:\n" + visibile(uscita_) + "\n";
+    return differenza(testo, uscita_);
+}
+
+bool Esecuzione::aspetta(const std::function<bool(const std::string&)>& atteso,
+                         const std::string& testo)
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
+    Fermo fermo;
     while (std::chrono::steady_clock::now() < limite) {
         controlla_fine();
         if (finita_)
             return false;
-        int in_coda = 0;
-        if (input_ >= 0)
-            ioctl(input_, FIONREAD, &in_coda);
-        // asleep in read with nothing left in the pipe: it is waiting for us
-        if (in_coda == 0 && input_ >= 0 && qualcuno_legge(pid_, tubo_input_)) {
+        const bool attende = attende_noi();
+        if (attende) {
             raccogli(0);
             if (atteso(uscita_))
                 return true;
         }
+        // everything in the session asleep too: under wine, others
+        if (fermo.da_un_po(attende && sonno(processi_della_sessione(pid_), {}).tutti, uscita_))
+            throw std::runtime_error(
+                "the program waits for input, but not with the expected text; " +
+                rispetto_a(testo) + "\n" + come_sta(pid_));
         raccogli(5);
     }
     throw std::runtime_error(
-        "the program neither waits for input with the expected text nor ends; output so far:\n" +
-        uscita_);
+        "the program neither waits for input with the expected text nor ends; " +
+        rispetto_a(testo) + "\n" + come_sta(pid_));
 }
 
-void Esecuzione::aspetta_la_fine()
+void Esecuzione::aspetta_la_fine(const std::string& testo)
 {
     // the last prompt's text is the whole text, so no wait may pass for the end
-    aspetta([](const std::string&) { return false; });
+    try {
+        aspetta([](const std::string&) { return false; }, testo);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("expected the end: ") + e.what());
+    }
 }

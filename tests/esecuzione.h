@@ -66,11 +66,39 @@ class Cartella {
     std::string percorso_;
 };
 
-// True when some process of the session is asleep in read() on `file` (as
-// /proc names it: "pipe:[123]", "/dev/tty"): waiting for input, not just
-// slow. The whole session, since under wine the reader may be another
-// process or thread.
+// Each process of a process group, as "/proc/N".
+std::vector<std::string> processi_del_gruppo(pid_t gruppo);
+
+// What some processes are doing, looked at once: whether one of them is
+// asleep in read() on one of `file` (as /proc names them: "pipe:[123]",
+// "/dev/tty"), waiting for input, not just slow; and whether all of them
+// are asleep with no signal pending, so that nothing more can come from
+// them until they are given input.
+struct Sonno {
+    bool legge = false;
+    bool tutti = true;
+};
+Sonno sonno(const std::vector<std::string>& processi, const std::vector<std::string>& file);
+
+// True when some process of the session is asleep in read() on `file`. The
+// whole session, since under wine the reader may be another process or thread.
 bool qualcuno_legge(pid_t sessione, const std::string& file);
+
+// A wait that can no longer end well: the program has sat waiting, or has
+// ended, with the same output, for a moment (enough for a stir that looks
+// like sleep, under wine a process just started; far less than any
+// deadline). Then nothing more can come, and the wait fails.
+class Fermo {
+  public:
+    // One look: whether it is so now, with this output; true once it has
+    // stayed so for that moment.
+    bool da_un_po(bool fermo, const std::string& uscita);
+
+  private:
+    bool fermo_ = false;
+    std::chrono::steady_clock::time_point da_;
+    std::string con_;
+};
 
 // What each process of a session is doing, for a failure's message: its
 // state and the system call it is in.
@@ -91,11 +119,16 @@ class Esecuzione {
     void chiudi_input();
 
     // Waits until the program waits for input having written what `atteso`
-    // accepts (true), or has ended (false). Throws when neither happens in time.
-    bool aspetta(const std::function<bool(const std::string&)>& atteso);
+    // accepts (true), or has ended (false). Throws when it waits for input
+    // having written something else, since nothing more can come then, or
+    // when neither happens in time; the message shows where the output
+    // first differs from `testo`, the text expected, when given.
+    bool aspetta(const std::function<bool(const std::string&)>& atteso,
+                 const std::string& testo = "");
 
-    // Waits until the program has ended; throws when it does not in time.
-    void aspetta_la_fine();
+    // Waits until the program has ended; throws when it waits for input
+    // instead, or does not end in time.
+    void aspetta_la_fine(const std::string& testo = "");
 
     const std::string& uscita() const { return uscita_; }
     const std::string& errori() const { return errori_; }
@@ -105,6 +138,8 @@ class Esecuzione {
   private:
     void raccogli(int attesa_ms);
     void controlla_fine();
+    bool attende_noi();
+    std::string rispetto_a(const std::string& testo) const;
 
     pid_t pid_ = -1;
     std::string tubo_input_; // our input pipe, as /proc names it

@@ -140,3 +140,58 @@ std::string visibile(const std::string& testo)
     }
     return v;
 }
+
+namespace {
+
+// The lines of a text, each with its line end if it has one.
+std::vector<std::string> righe_di(const std::string& testo)
+{
+    std::vector<std::string> righe;
+    std::size_t inizio = 0;
+    while (inizio < testo.size()) {
+        const std::size_t fine = std::min(testo.find('\n', inizio), testo.size() - 1);
+        righe.push_back(testo.substr(inizio, fine + 1 - inizio));
+        inizio = fine + 1;
+    }
+    return righe;
+}
+
+// A few lines of a text around line `diversa` (from 0), numbered from 1.
+std::string intorno(const std::string& testo, std::size_t diversa)
+{
+    const std::size_t contesto = 3;
+    const std::vector<std::string> righe = righe_di(testo);
+    std::string r;
+    const std::size_t da = diversa > contesto ? diversa - contesto : 0;
+    for (std::size_t i = da; i < righe.size() && i <= diversa + contesto; i++) {
+        std::string riga = righe[i];
+        const bool a_capo = !riga.empty() && riga.back() == '\n';
+        if (a_capo)
+            riga.pop_back();
+        char numero[16];
+        std::snprintf(numero, sizeof numero, "%4zu | ", i + 1);
+        r += (i == diversa ? "  > " : "    ") + std::string(numero) + visibile(riga) +
+             (a_capo ? "\\n" : "") + "\n";
+    }
+    if (diversa >= righe.size())
+        r += "  > (it ends here)\n";
+    return r;
+}
+
+} // namespace
+
+std::string differenza(const std::string& atteso, const std::string& effettivo)
+{
+    const auto [a, e] =
+        std::mismatch(atteso.begin(), atteso.end(), effettivo.begin(), effettivo.end());
+    if (a == atteso.end() && e == effettivo.end())
+        return "the texts are the same\n";
+    const auto byte = static_cast<std::size_t>(a - atteso.begin());
+    const auto riga = static_cast<std::size_t>(std::count(atteso.begin(), a, '\n'));
+    const std::size_t inizio_riga = atteso.rfind('\n', byte == 0 ? 0 : byte - 1);
+    const std::size_t colonna =
+        byte == 0 || inizio_riga == std::string::npos ? byte : byte - inizio_riga - 1;
+    return "first difference at line " + std::to_string(riga + 1) + ", column " +
+           std::to_string(colonna + 1) + " (byte " + std::to_string(byte) + ")\nexpected:\n" +
+           intorno(atteso, riga) + "actual:\n" + intorno(effettivo, riga);
+}

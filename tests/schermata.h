@@ -32,4 +32,8 @@ std::string descrizione(const Schermata& s);
 // Text as shown on the screen, control characters made visible.
 std::string visibile(const std::string& testo);
 
+// Where two texts first differ, for a person to read: a few lines of each
+// around that place, made visible, the line that differs marked.
+std::string differenza(const std::string& atteso, const std::string& effettivo);
+
 #endif

@@ -269,16 +269,38 @@ void Terminale::digita(const std::string& tasti)
         throw std::runtime_error("typing into the terminal failed");
 }
 
+// Nothing more can come from the job but what is typed: it has ended, or
+// each of its processes sleeps, one of them reading the terminal, none with
+// a signal pending. What was typed last has reached it by then (a poll on
+// the terminal with nothing to read hands on what the kernel still holds of
+// it, echo included), and all it wrote is on the screen (likewise, reading
+// the other end).
+bool Terminale::niente_piu()
+{
+    struct pollfd p = {slave_, POLLIN, 0};
+    poll(&p, 1, 0);
+    const std::vector<std::string> processi = processi_del_gruppo(pid_);
+    const Sonno s = sonno(processi, {nome_slave_, della_pausa_});
+    raccogli(0);
+    return finito_ || processi.empty() || (s.legge && s.tutti);
+}
+
 void Terminale::aspetta(const std::string& atteso, Lettura dove)
 {
+    const std::string dove_attende = dove == Lettura::input ? "at a prompt" : "at the pause";
     const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while (std::chrono::steady_clock::now() < limite)
+    Fermo fermo;
+    while (std::chrono::steady_clock::now() < limite) {
         if (adesso(atteso, dove))
             return;
+        if (fermo.da_un_po(niente_piu(), schermo_))
+            throw std::runtime_error("expected the program " + dove_attende +
+                                     " with another screen: " + differenza(atteso, schermo_) +
+                                     "the job\n" + come_sta(sessione_));
+    }
     throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nwith the program " +
-                             (dove == Lettura::input ? "at a prompt" : "at the pause") +
-                             "; the screen is\n" + visibile(schermo_) + "\nand the job\n" +
-                             come_sta(sessione_));
+                             dove_attende + "; the screen is\n" + visibile(schermo_) + "\n" +
+                             differenza(atteso, schermo_) + "and the job\n" + come_sta(sessione_));
 }
 
 bool Terminale::adesso(const std::string& atteso, Lettura dove)
@@ -291,13 +313,18 @@ bool Terminale::adesso(const std::string& atteso, Lettura dove)
 void Terminale::aspetta_schermo(const std::string& atteso)
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
+    Fermo fermo;
     while (std::chrono::steady_clock::now() < limite) {
         raccogli(2);
         if (schermo_ == atteso)
             return;
+        if (fermo.da_un_po(niente_piu(), schermo_))
+            throw std::runtime_error(std::string("expected another screen, the program ended or "
+                                                 "waiting: ") +
+                                     differenza(atteso, schermo_));
     }
     throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nbut it is\n" +
-                             visibile(schermo_));
+                             visibile(schermo_) + "\n" + differenza(atteso, schermo_));
 }
 
 void Terminale::aspetta_schermata(const Schermata& attesa)

@@ -84,6 +84,9 @@ class Terminale {
 
     // Waits until the terminal shows exactly `atteso` and the program sleeps
     // reading its standard input (a prompt) or the terminal itself (the pause).
+    // Fails at once when it sleeps reading either, or has ended, with another
+    // screen, since nothing more can come then; the message shows where the
+    // screens differ.
     enum class Lettura { input, pausa };
     void aspetta(const std::string& atteso, Lettura dove);
 
@@ -92,6 +95,8 @@ class Terminale {
 
     // Waits until the terminal shows exactly `atteso`, whatever the program
     // is doing; what a program wrote reaches the terminal a moment later.
+    // Fails at once when the program has ended, or sleeps reading, with
+    // another screen.
     void aspetta_schermo(const std::string& atteso);
 
     // Waits until the terminal's screen, drawn from all it has been sent,
@@ -141,6 +146,7 @@ class Terminale {
   private:
     void raccogli(int attesa_ms);
     void alla_shell(char comando);
+    bool niente_piu();
 
     int master_ = -1;
     int slave_ = -1;

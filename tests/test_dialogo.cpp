@@ -12,6 +12,7 @@
 
 #include "dialogo.h"
 #include "esecuzione.h"
+#include "schermata.h"
 
 namespace {
 
@@ -170,6 +171,13 @@ bool pausa_sul_tubo(const Punto& prima, const Punto& atteso, bool input_chiuso)
 {
     return !input_chiuso && sul_primo_schermo(prima) && !sul_primo_schermo(atteso);
 }
+
+// The program's own text up to the point, for a failure's message.
+std::string testo_di(const Punto& punto)
+{
+    return crlf(punto == "pausa" ? testo_completo().substr(0, inizio_secondo_schermo())
+                                 : testo_fino_a(punto));
+}
 #else
 const Dove qui = Dove::solo_linux;
 
@@ -182,6 +190,8 @@ bool pausa_sul_tubo(const Punto&, const Punto&, bool)
 {
     return false; // the pause waits on the terminal, or not at all
 }
+
+std::string testo_di(const Punto& punto) { return testo_fino_a(punto); }
 #endif
 
 std::vector<Caso> casi_di_qui()
@@ -206,7 +216,11 @@ TEST_P(Dialogo, AttendeDoveDeve)
     auto uscita_fino_a_qui = [&](const std::string& uscita) {
         return uscita_fino_a(uscita, qui_attende);
     };
-    ASSERT_TRUE(e.aspetta(uscita_fino_a_qui)) << "it does not wait at the first name";
+    auto finita_prima = [&] {
+        return "it ended before " + qui_attende + ": " +
+               differenza(testo_di(qui_attende), e.uscita());
+    };
+    ASSERT_TRUE(e.aspetta(uscita_fino_a_qui, testo_di(qui_attende))) << finita_prima();
 
     for (const Passo& passo : caso.passi) {
         SCOPED_TRACE("after typing \"" + passo.digitato + "\"");
@@ -217,20 +231,20 @@ TEST_P(Dialogo, AttendeDoveDeve)
             e.scrivi(passo.digitato);
         if (pausa_sul_tubo(qui_attende, passo.atteso, chiude)) {
             qui_attende = "pausa";
-            ASSERT_TRUE(e.aspetta(uscita_fino_a_qui)) << "it does not wait at the pause";
+            ASSERT_TRUE(e.aspetta(uscita_fino_a_qui, testo_di(qui_attende))) << finita_prima();
             e.scrivi(" ");
         }
         qui_attende = passo.atteso;
         if (qui_attende == "fine") {
-            e.aspetta_la_fine();
+            e.aspetta_la_fine(testo_di(qui_attende));
             ASSERT_PRED2(uscita_fino_a, e.uscita(), qui_attende);
         } else {
-            ASSERT_TRUE(e.aspetta(uscita_fino_a_qui)) << "it ended before " << qui_attende;
+            ASSERT_TRUE(e.aspetta(uscita_fino_a_qui, testo_di(qui_attende))) << finita_prima();
         }
     }
 
     e.chiudi_input();
-    e.aspetta_la_fine();
+    e.aspetta_la_fine(testo_di("fine"));
     EXPECT_PRED2(uscita_fino_a, e.uscita(), "fine");
     EXPECT_EQ(e.errori(), "");
     ASSERT_TRUE(WIFEXITED(e.stato()));

@@ -32,16 +32,16 @@ void prova_input(const std::string& input)
 
     const Punto punto = dove_attende(input, false);
     if (punto == "fine")
-        e.aspetta_la_fine();
+        e.aspetta_la_fine(testo_completo());
     else
-        EXPECT_TRUE(e.aspetta([&](const std::string& uscita) {
-            return uscita == testo_fino_a(punto);
-        })) << "expected at "
-            << punto;
+        EXPECT_TRUE(
+            e.aspetta([&](const std::string& uscita) { return uscita == testo_fino_a(punto); },
+                      testo_fino_a(punto)))
+            << "expected at " << punto << ": " << differenza(testo_fino_a(punto), e.uscita());
     ASSERT_EQ(e.uscita(), testo_fino_a(punto)) << "expected at " << punto;
 
     e.chiudi_input();
-    e.aspetta_la_fine();
+    e.aspetta_la_fine(testo_completo());
     EXPECT_EQ(e.uscita(), testo_completo());
     EXPECT_EQ(e.errori(), "");
     ASSERT_TRUE(WIFEXITED(e.stato()));

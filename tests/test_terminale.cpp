@@ -291,17 +291,26 @@ INSTANTIATE_TEST_SUITE_P(Terminale, TipiDiTerminale,
                              return i.param.nome;
                          });
 
+// The program at a terminal that answers as macOS's does: poll() cannot
+// wait on it, and its speeds are held apart from its flags.
+Opzioni come_su_macos(Opzioni o = {})
+{
+    o.programma = CONTATTI_BIN_DINAMICO; // a preloaded library reaches no static program
+    o.ambiente.push_back(std::string("LD_PRELOAD=") + CONTATTI_COME_MACOS);
+    return o;
+}
+
+const char* const non_come_macos = "the library that answers as macOS is this machine's, "
+                                   "preloaded into this machine's build: the emulated "
+                                   "program has neither";
+
 // The same keys where poll() cannot wait on a terminal, as on macOS: the
 // rest of a key must still be waited for, and taken.
 TEST_P(TastiAllaPausa, NonLascianoNullaComeSuMacos)
 {
     if (sotto_emulatore())
-        GTEST_SKIP() << "the library that answers as macOS is this machine's, preloaded into "
-                        "this machine's build: the emulated program has neither";
-    Opzioni o;
-    o.programma = CONTATTI_BIN_DINAMICO; // a preloaded library reaches no static program
-    o.ambiente = {std::string("LD_PRELOAD=") + CONTATTI_COME_MACOS};
-    nulla_resta(GetParam(), o);
+        GTEST_SKIP() << non_come_macos;
+    nulla_resta(GetParam(), come_su_macos());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -534,7 +543,8 @@ enum class Azione {
     stty,
     altro_in_primo_piano, // the shell gives the terminal to another job
     intr_altrove,         // stty intr ^X from another terminal
-    isig_altrove          // stty -isig from another terminal
+    isig_altrove,         // stty -isig from another terminal
+    velocita_altrove      // stty 9600 from another terminal
 };
 
 // One thing done to the job, and the stop it brings, if any.
@@ -562,6 +572,8 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
     const std::optional<struct termios>& fissate = f.opzioni.fissate;
     if (fissate && !fissabili())
         GTEST_SKIP() << "locking a terminal's flags (TIOCSLCKTRMIOS) needs root";
+    if (f.opzioni.programma == CONTATTI_BIN_DINAMICO && sotto_emulatore())
+        GTEST_SKIP() << non_come_macos;
     Terminale t(f.opzioni);
     Schermo s;
     struct termios prima = t.impostazioni();
@@ -594,11 +606,14 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
             continue; // the job is still stopped
         case Azione::intr_altrove:
         case Azione::isig_altrove:
+        case Azione::velocita_altrove:
             for (struct termios* cambiate : {&altrove, &prima}) {
                 if (azione == Azione::intr_altrove)
                     cambiate->c_cc[VINTR] = 0x18;
-                else
+                else if (azione == Azione::isig_altrove)
                     cambiate->c_lflag &= static_cast<tcflag_t>(~ISIG);
+                else if (cfsetispeed(cambiate, B9600) != 0 || cfsetospeed(cambiate, B9600) != 0)
+                    FAIL() << "no 9600 baud";
             }
             t.imposta(altrove);
             continue; // the job is still stopped
@@ -666,7 +681,8 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
 const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azione::sigtstp,
              sigttin = Azione::sigttin, sigcont = Azione::sigcont, bg = Azione::in_sfondo,
              fg = Azione::in_primo_piano, stty = Azione::stty, altro = Azione::altro_in_primo_piano,
-             intr_altrove = Azione::intr_altrove, isig_altrove = Azione::isig_altrove;
+             intr_altrove = Azione::intr_altrove, isig_altrove = Azione::isig_altrove,
+             velocita_altrove = Azione::velocita_altrove;
 
 // A terminal that keeps these flags as they are (a driver that takes only
 // part of a change and reports success).
@@ -721,6 +737,15 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 con(&Opzioni::senza_controllo_dei_lavori),
                 "\x03"},
+        Fermata{"sigstop_velocita_altrove",
+                {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}},
+                0,
+                con(&Opzioni::senza_controllo_dei_lavori)},
+        // where the speeds are not among the flags, as on macOS
+        Fermata{"sigstop_velocita_altrove_come_su_macos",
+                {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}},
+                0,
+                come_su_macos(con(&Opzioni::senza_controllo_dei_lavori))},
         // in the background, the terminal is not its to put back
         Fermata{"altro_in_primo_piano_sigtstp", {{altro}, {sigtstp, SIGTSTP}, {fg}}},
         Fermata{"ctrl_z_bg_ttin_ignorato",
