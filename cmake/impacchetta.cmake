@@ -3,7 +3,7 @@
 #   CPACK          the cpack program
 #   CONFIGURAZIONE the configuration to package
 #   EPOCA          the release date, in seconds since 1970
-#   DEB            the .deb it makes, if any
+#   DEB            the .deb it makes, if any, and DPKG_DEB, which builds it again
 include(${CMAKE_CURRENT_LIST_DIR}/data_dei_pacchetti.cmake)
 data_dei_pacchetti(${EPOCA}) # the time stamp of every file in them
 set(ENV{TZ} UTC0) # a .zip stores local times
@@ -11,10 +11,11 @@ if(NOT CONFIGURAZIONE)
   set(CONFIGURAZIONE Release) # a configure that named none builds the release
 endif()
 set(comando ${CPACK} -C ${CONFIGURAZIONE} --config CPackConfig.cmake)
-set(come_root "")
+set(con_umask "")
 if(CMAKE_HOST_UNIX)
   # files and folders as a 022 umask makes them, the .deb's own members too
-  set(comando sh -c "umask 022 && exec \"$@\"" sh ${comando})
+  set(con_umask sh -c "umask 022 && exec \"$@\"" sh)
+  set(comando ${con_umask} ${comando})
   # the archives list each file as root's, whoever makes them: as anyone
   # else, under fakeroot, as Debian's own packages are made
   execute_process(COMMAND id -u OUTPUT_VARIABLE utente OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -24,7 +25,6 @@ if(CMAKE_HOST_UNIX)
       message(FATAL_ERROR "Made by a user other than root, the packages need fakeroot "
         "(Debian: fakeroot) so that their files are root's, as when root makes them.")
     endif()
-    set(come_root ${FAKEROOT})
     set(comando ${FAKEROOT} ${comando})
   endif()
 endif()
@@ -33,7 +33,7 @@ if(NOT esito EQUAL 0)
   message(FATAL_ERROR "CPack failed (${esito})")
 endif()
 if(DEB)
-  execute_process(COMMAND ${come_root} ${CMAKE_COMMAND} -DDEB=${DEB}
+  execute_process(COMMAND ${con_umask} ${CMAKE_COMMAND} -DDEB=${DEB} -DDPKG_DEB=${DPKG_DEB}
     -P ${CMAKE_CURRENT_LIST_DIR}/dimensione_deb.cmake RESULT_VARIABLE esito)
   if(NOT esito EQUAL 0)
     message(FATAL_ERROR "Counting the .deb's Installed-Size failed (${esito})")

@@ -241,10 +241,17 @@ set(CPACK_CONTATTI_CMAKE ${PROJECT_SOURCE_DIR}/cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The .deb is built again by dpkg-deb (see dimensione_deb.cmake), which a
+# machine with dpkg has.
+find_program(DPKG_DEB dpkg-deb)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND DPKG_DEB)
   set(CPACK_GENERATOR TGZ DEB)
+  set(con_deb ON) # CPACK_GENERATOR is the source package's after include(CPack)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  message(NOTICE "No .deb without dpkg-deb (Debian: dpkg): the packages are the .tar.gz alone.")
+  set(CPACK_GENERATOR TGZ)
 else()
   set(CPACK_GENERATOR TGZ)
 endif()
@@ -295,12 +302,13 @@ include(CPack)
 # SOURCE_DATE_EPOCH says otherwise), UTC for the .zip's local times, and the
 # permissions a 022 umask gives.
 set(deb "")
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+if(con_deb AND CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
   set(deb ${PROJECT_BINARY_DIR}/${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
 endif()
 add_custom_target(pacchetti
   COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONFIGURAZIONE=$<CONFIG>
-    -DEPOCA=${CONTATTI_EPOCA} -DDEB=${deb} -P ${PROJECT_SOURCE_DIR}/cmake/impacchetta.cmake
+    -DEPOCA=${CONTATTI_EPOCA} -DDEB=${deb} -DDPKG_DEB=${DPKG_DEB}
+    -P ${PROJECT_SOURCE_DIR}/cmake/impacchetta.cmake
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   VERBATIM)
 add_dependencies(pacchetti contatti)
