@@ -2,7 +2,7 @@
 # every check uses.
 set -euo pipefail
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-versione=$(sed -n 's/^project(contatti VERSION \([0-9.]*\).*/\1/p' "$radice/CMakeLists.txt")
+versione=$(sed -n '1s/^contatti (\([^)]*\)).*/\1/p' "$radice/pacchetti/changelog")
 
 # Says what is shown, or that it is missing and stops. The text is read
 # whole first: with pipefail, grep -q quitting early could kill its reader.

@@ -54,6 +54,48 @@ for tipo in "" Release Debug RelWithDebInfo MinSizeRel; do
 done
 echo "Ninja Multi-Config: each usual build type"
 
+# A release is one entry at the top of the changelog: it names, versions and
+# dates the packages and the manual page, and the .deb carries every entry.
+# One that is not well formed stops configure, saying why.
+cp pacchetti/changelog changelog.prima
+{
+  printf 'contatti (9.8.7) unstable; urgency=medium\n\n  * A release made by CI.\n\n'
+  printf ' -- the contatti authors <contatti@example.org>  Sun, 10 Jan 2027 12:00:00 +0100\n\n'
+  cat changelog.prima
+} >pacchetti/changelog
+rm -rf build
+cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
+cmake --build build --target pacchetti >/dev/null
+deb=build/contatti_9.8.7_$(dpkg --print-architecture).deb
+[ "$(dpkg-deb --field "$deb" Version)" = 9.8.7 ] || { echo "not version 9.8.7: $deb"; exit 1; }
+date=$( (TZ=UTC dpkg-deb --contents "$deb" && TZ=UTC tar -tvzf build/contatti-9.8.7-linux-*.tar.gz) |
+  awk '{print $4, $5}' | sort -u)
+[ "$date" = "2027-01-10 11:00" ] || { echo "files dated $date, not as the entry"; exit 1; }
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/contatti/changelog.gz | gzip -d | cmp - pacchetti/changelog
+manuale=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/contatti.1.gz | gzip -d)
+controlla "the manual page dated and versioned by the entry" \
+  '^\.TH CONTATTI 1 2027-01-10 "contatti 9\.8\.7"' "$manuale"
+echo "a new entry in the changelog: the packages, their files and the manual page by it, every entry in the .deb"
+malformati=(
+  '1s/(9.8.7)/9.8.7/'                 # no version in brackets
+  '1s/(9.8.7)/(9.8.7~rc1)/'           # a version project() cannot take
+  '5s/Sun, 10 Jan/Mon, 10 Jan/'       # not the day of that date
+  '5s/ -- .*/ -- the contatti authors/' # no date
+)
+cp pacchetti/changelog changelog.nuovo
+for guasto in "${malformati[@]}"; do
+  sed "$guasto" changelog.nuovo >pacchetti/changelog
+  if cmp -s pacchetti/changelog changelog.nuovo; then echo "'$guasto' changed nothing"; exit 1; fi
+  rm -rf build
+  if cmake -S . -B build -DBUILD_TESTING=OFF >configura.log 2>&1; then
+    echo "configured with a top entry changed by '$guasto'"; exit 1
+  fi
+  grep -q "pacchetti/changelog: its top entry" configura.log
+done
+cp changelog.prima pacchetti/changelog
+rm -rf build
+echo "a top entry not well formed stops configure, saying why"
+
 # the source package is the repository's files wherever the checkout is
 builds=$(mktemp -d)
 mkdir "$builds/builds"

@@ -2,7 +2,7 @@
 # The .deb as a person gets it: its fields, Built-Using from what is linked
 # in, the copyright file word for word, lintian, the program the one
 # checked, installed, run through the suite and removed, leaving nothing:
-#   .ci/deb.sh build/contatti_1.0_amd64.deb build/contatti [compiler]
+#   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti [compiler]
 # A package for another architecture is installed with that architecture
 # added to dpkg for the while, and its program run under qemu-user.
 source "$(dirname "$0")/comune.sh"

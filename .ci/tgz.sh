@@ -2,7 +2,7 @@
 # The .tar.gz as a person gets it: unpacked alone, its files and their
 # owners, the program the one checked, the whole suite run against it, the
 # manual page read:
-#   .ci/tgz.sh build/contatti-1.0-linux-x86_64.tar.gz build/contatti
+#   .ci/tgz.sh build/contatti-<versione>-linux-x86_64.tar.gz build/contatti
 source "$(dirname "$0")/comune.sh"
 tgz=$(realpath "$1")
 costruito=$(realpath "$2")

@@ -2,7 +2,7 @@
 # The .zip as a person gets it: its files, their texts in CR LF, no entry
 # naming its maker's user, the notices word for word, the .exe the one
 # checked, and the .exe unpacked alone at a console under wine:
-#   .ci/zip.sh build-mingw/contatti-1.0-windows-x86_64.zip build-mingw/contatti.exe
+#   .ci/zip.sh build-mingw/contatti-<versione>-windows-x86_64.zip build-mingw/contatti.exe
 source "$(dirname "$0")/comune.sh"
 zip=$(realpath "$1")
 costruito=$(realpath "$2")

@@ -29,6 +29,13 @@ function(conta_come_dpkg deb)
   string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
   file(WRITE "${qui}/DEBIAN/control" "${control}")
 
+  # every file dated by the release, the folders unpacking made too: dpkg-deb
+  # only brings later times back to SOURCE_DATE_EPOCH
+  execute_process(COMMAND find "${qui}" -exec touch --no-dereference
+    "--date=@$ENV{SOURCE_DATE_EPOCH}" {} + RESULT_VARIABLE esito)
+  if(NOT esito EQUAL 0)
+    message(FATAL_ERROR "${deb}: its files could not be dated")
+  endif()
   # gzip as CPack compresses, at its best
   execute_process(COMMAND ${DPKG_DEB} --root-owner-group -Zgzip -z9 --build "${qui}" "${deb}"
     OUTPUT_QUIET RESULT_VARIABLE esito)

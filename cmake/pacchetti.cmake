@@ -4,32 +4,6 @@
 # pacchetti_cpack.cmake), since each place has its own customs. Two builds
 # of the same sources give the same packages, byte for byte.
 
-# The release date as seconds since 1970 (UTC midnight), and as the Debian
-# changelog writes it: the date dates every file in the packages.
-string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" data "${CONTATTI_DATA}")
-if(NOT data)
-  message(FATAL_ERROR "CONTATTI_DATA is not a date as 2026-12-15: ${CONTATTI_DATA}")
-endif()
-math(EXPR anno "${CMAKE_MATCH_1}")
-math(EXPR mese "${CMAKE_MATCH_2}")
-math(EXPR giorno "${CMAKE_MATCH_3}")
-if(mese LESS_EQUAL 2) # the year as if it began in March: leap days come last
-  math(EXPR anno "${anno} - 1")
-  math(EXPR mese "${mese} + 9")
-else()
-  math(EXPR mese "${mese} - 3")
-endif()
-math(EXPR giorni "${anno} * 365 + ${anno} / 4 - ${anno} / 100 + ${anno} / 400 + (153 * ${mese} + 2) / 5 + ${giorno} - 1 - 719468")
-math(EXPR CONTATTI_EPOCA "${giorni} * 86400")
-set(epoca_di_prima "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} ${CONTATTI_EPOCA}) # string(TIMESTAMP) formats that time
-string(TIMESTAMP data_del_changelog "%a, %d %b %Y %H:%M:%S +0000" UTC)
-if(epoca_di_prima STREQUAL "")
-  unset(ENV{SOURCE_DATE_EPOCH})
-else()
-  set(ENV{SOURCE_DATE_EPOCH} "${epoca_di_prima}")
-endif()
-
 # Writes a text with Windows' line ends, whatever it holds.
 function(scrivi_crlf testo destinazione)
   string(REPLACE "\r\n" "\n" testo "${testo}")
@@ -53,7 +27,11 @@ if(avvisi_mancano)
   message(NOTICE "The packages cannot be made here: ${avvisi_mancano}")
 endif()
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
-set(avviso_programma "2026 the contatti authors")
+# the year and the authors, as the licence names them
+if(NOT mit MATCHES "\nCopyright [(]c[)] ([^\n]+)\n")
+  message(FATAL_ERROR "LICENSE has no line 'Copyright (c) YEAR NAME'")
+endif()
+set(avviso_programma "${CMAKE_MATCH_1}")
 # What the libraries linked in are; the notices are written from their files
 # when configuring, so a change to one configures again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -173,7 +151,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # notice as the package's copyright file, a changelog, and the checker
   # told of our static link.
   find_program(GZIP gzip REQUIRED)
-  configure_file(pacchetti/changelog.in changelog @ONLY)
+  configure_file(${CONTATTI_CHANGELOG} changelog COPYONLY) # every entry
   add_custom_command(OUTPUT contatti.1.gz changelog.gz
     COMMAND ${GZIP} -9nkf contatti.1 changelog
     DEPENDS ${PROJECT_BINARY_DIR}/contatti.1 ${PROJECT_BINARY_DIR}/changelog
