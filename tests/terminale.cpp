@@ -279,10 +279,32 @@ bool Terminale::niente_piu()
 {
     struct pollfd p = {slave_, POLLIN, 0};
     poll(&p, 1, 0);
-    const std::vector<std::string> processi = processi_del_gruppo(pid_);
-    const Sonno s = sonno(processi, {nome_slave_, della_pausa_});
+    // a zombie is gone for good, whether or not anyone reaps it
+    std::vector<std::string> vivi;
+    for (const std::string& processo : processi_del_gruppo(pid_)) {
+        const auto campi = campi_stat(processo + "/stat");
+        if (campi.empty() || campi[0] != "Z")
+            vivi.push_back(processo);
+    }
+    const Sonno s = sonno(vivi, {nome_slave_, della_pausa_});
     raccogli(0);
-    return finito_ || processi.empty() || (s.legge && s.tutti);
+    return finito_ || vivi.empty() || (s.legge && s.tutti);
+}
+
+void Terminale::aspetta_il_resto()
+{
+    const auto limite = std::chrono::steady_clock::now() + scadenza();
+    while (std::chrono::steady_clock::now() < limite) {
+        struct pollfd p = {slave_, POLLIN, 0};
+        poll(&p, 1, 0); // what was typed handed on to the terminal's input
+        int in_coda = 0;
+        if (ioctl(slave_, FIONREAD, &in_coda) == 0 && in_coda == 0 &&
+            sonno(processi_del_gruppo(pid_), {}).tutti)
+            return;
+        raccogli(1);
+    }
+    throw std::runtime_error("the program neither takes what was typed nor sleeps; the job\n" +
+                             come_sta(sessione_));
 }
 
 void Terminale::aspetta(const std::string& atteso, Lettura dove)

@@ -93,6 +93,10 @@ class Terminale {
     // The same, looked at once: true if it is so now.
     bool adesso(const std::string& atteso, Lettura dove);
 
+    // Waits until the program has taken all that was typed and sleeps: at
+    // the pause, with part of a key typed, waiting for the rest of it.
+    void aspetta_il_resto();
+
     // Waits until the terminal shows exactly `atteso`, whatever the program
     // is doing; what a program wrote reaches the terminal a moment later.
     // Fails at once when the program has ended, or sleeps reading, with

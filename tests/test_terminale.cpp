@@ -176,7 +176,7 @@ TEST(Terminale, UnaCorsaTipica)
 struct Tasto {
     std::string nome;
     std::string byte;
-    std::string poi = ""; // the rest of the key, arriving 30 ms later (over ssh, say)
+    std::string poi = ""; // the rest of the key, arriving once it waits for it (over ssh, say)
 };
 
 void PrintTo(const Tasto& t, std::ostream* os) { *os << t.nome; }
@@ -193,7 +193,7 @@ void nulla_resta(const Tasto& tasto, const Opzioni& o)
     const auto premuto = std::chrono::steady_clock::now();
     t.digita(tasto.byte);
     if (!tasto.poi.empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        t.aspetta_il_resto();
         t.digita(tasto.poi);
     }
     s.tasto();
@@ -1063,7 +1063,11 @@ TEST(Terminale, OrfanoInSfondoNonAttende)
     o.input = "Mario\nRossi\n30\n5551234\n";
     o.in_sfondo = true;
     // sh gives a background job /dev/null for input unless told otherwise
-    o.davanti = {"/bin/sh", "-c", "exec 3<&0; \"$0\" \"$@\" <&3 3<&- &"};
+    // and it starts once the script has ended, or it could reach the pause
+    // before, still a job the shell can bring back, and stop there
+    o.davanti = {"/bin/sh", "-c",
+                 "exec 3<&0; (while kill -0 $$ 2>/dev/null; do sleep 0.01; done; "
+                 "exec \"$0\" \"$@\" <&3 3<&-) &"};
     Terminale t(o);
     const std::string testo = testo_completo();
     const std::size_t secondo = inizio_secondo_schermo();
