@@ -14,14 +14,26 @@ copia_dei_sorgenti() {
   (cd "$radice" && tar --exclude="./build*" --exclude=./.git -cf - .) | tar -xf - -C "$1"
 }
 
-# What runs a program built for another machine here: qemu-user for ARM,
-# nothing for this machine's own.
-emulatore_per() {
-  case "$(readelf -hW "$1" | sed -n 's/^ *Machine: *//p')" in
-    AArch64) echo qemu-aarch64 ;;
-    ARM) echo qemu-arm ;;
-    *) echo "" ;;
-  esac
+# The rows of .ci/processori, each as its fields: preset tripletta emulatore macchina.
+processori() { sed -e '/^#/d' -e '/^preset /d' -e '/^ *$/d' "$radice/.ci/processori"; }
+
+# The field `$2` of the row for a program's machine (readelf's name, as
+# `$1`'s), or nothing for this machine's own.
+per_la_macchina() {
+  local macchina preset tripletta emulatore di
+  macchina=$(readelf -hW "$1" | sed -n 's/^ *Machine: *//p')
+  while read -r preset tripletta emulatore di; do
+    if [ "$di" = "$macchina" ]; then
+      case $2 in
+        tripletta) echo "$tripletta" ;;
+        emulatore) echo "$emulatore" ;;
+      esac
+    fi
+  done < <(processori)
 }
+
+# What runs a program here: qemu-user for another processor, nothing for
+# this machine's own.
+emulatore_per() { per_la_macchina "$1" emulatore; }
 
 senza_righe_vuote_in_fondo() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }

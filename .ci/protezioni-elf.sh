@@ -2,18 +2,25 @@
 # The exploit protections of a Linux build of the program, with its symbols,
 # and of each copy a package ships, which must be the same program stripped:
 #   .ci/protezioni-elf.sh build/contatti [bin/contatti from a package ...]
-# For x86-64, arm64 and armhf, with each one's binutils. Each check would
-# fail without the protection it names.
+# For this machine's programs and those of each processor in .ci/processori,
+# with that one's binutils. Each check would fail without the protection it
+# names.
 source "$(dirname "$0")/comune.sh"
 elf=$1
-case "$(readelf -hW "$elf" | sed -n 's/^ *Machine: *//p')" in
-  "Advanced Micro Devices X86-64") strumenti="" ;;
-  AArch64) strumenti=aarch64-linux-gnu- ;;
-  ARM) strumenti=arm-linux-gnueabihf- ;;
-  *) echo "$elf: a machine these checks do not know"; exit 1 ;;
-esac
-pie=yes
-[ "$strumenti" = arm-linux-gnueabihf- ] && pie=no # no static-PIE start-up files there
+macchina=$(readelf -hW "$elf" | sed -n 's/^ *Machine: *//p')
+strumenti=$(per_la_macchina "$elf" tripletta)
+if [ -n "$strumenti" ]; then
+  strumenti+=-
+elif [ "$macchina" != "$(readelf -hW /proc/self/exe | sed -n 's/^ *Machine: *//p')" ]; then
+  echo "$elf: a $macchina program, neither this machine's nor of .ci/processori"; exit 1
+fi
+# A static PIE wherever the toolchain can link one (Debian 12's armhf and
+# riscv64 C libraries have no start-up files for it): the program must be one.
+prova=$(mktemp -d)
+echo 'int main() { return 0; }' >"$prova/p.cpp"
+if "${strumenti}g++" -fPIE -static-pie -o "$prova/p" "$prova/p.cpp" 2>/dev/null; then pie=yes; else pie=no; fi
+rm -rf "$prova"
+echo "a static PIE can be linked for $macchina here: $pie"
 
 caricamento() {
   local testata segmenti dinamica
@@ -34,8 +41,8 @@ caricamento "$elf"
 codice=$("${strumenti}objdump" -d --no-show-raw-insn "$elf")
 main=$("${strumenti}objdump" -dr --no-show-raw-insn --disassemble=main "$elf")
 note=$(readelf -nW "$elf")
-case "$strumenti" in
-  "")
+case "$macchina" in
+  "Advanced Micro Devices X86-64")
     controlla "a stack canary in main" "%fs:0x28" "$main"
     controlla "control-flow markers in our code (endbr64)" "endbr64" "$main"
     # as the notes say: the C library's objects lack the marking, so the
@@ -43,7 +50,7 @@ case "$strumenti" in
     # must change
     nega "no IBT property for the loader, as doc/sviluppo.md says" "IBT" "$note"
     ;;
-  aarch64-linux-gnu-)
+  AArch64)
     controlla "a stack canary in main" "<__stack_chk_fail>" "$main"
     controlla "branch protection in our code (bti c)" "bti[[:space:]]+c" "$main"
     controlla "return addresses signed in our code (paciasp)" "paciasp" "$main"
@@ -53,7 +60,8 @@ case "$strumenti" in
     controlla "a stack canary in main" "<__stack_chk_fail>" "$main"
     ;;
 esac
-controlla "fortified calls (FD_SET)" "(call|bl)[[:space:]].*<__fdelt_chk>" "$codice"
+# an instruction that calls it, whatever the processor names it
+controlla "fortified calls (FD_SET)" "^ *[0-9a-f]+:[[:space:]].*<__fdelt_chk>$" "$codice"
 nega "no .comment section" "\.comment" "$(readelf -SW "$elf")"
 shift
 for spedito in "$@"; do

@@ -1,10 +1,19 @@
-# What the ARM Linux toolchain files share, once they have set
-# CMAKE_SYSTEM_PROCESSOR, `triplet` (Debian's cross compiler's prefix) and
-# `emulatore` (the qemu-user program that runs what it builds here).
+# Cross-compiling for Linux on another processor with Debian's cross
+# toolchain, named by its prefix in CONTATTI_TRIPLETTA (aarch64-linux-gnu:
+# g++-aarch64-linux-gnu); what it builds runs here under qemu-user, named
+# after the processor (qemu-aarch64). The presets give the prefix.
+if(NOT CONTATTI_TRIPLETTA)
+  message(FATAL_ERROR "Cross-compiling for Linux needs CONTATTI_TRIPLETTA, the cross "
+    "compiler's prefix: aarch64-linux-gnu, say")
+endif()
+# try_compile's projects read this file too, and need the prefix as well
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONTATTI_TRIPLETTA)
+string(REGEX REPLACE "-.*" "" processore "${CONTATTI_TRIPLETTA}")
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_CXX_COMPILER ${triplet}-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${emulatore})
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
+set(CMAKE_SYSTEM_PROCESSOR ${processore})
+set(CMAKE_CXX_COMPILER ${CONTATTI_TRIPLETTA}-g++)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${processore})
+set(CMAKE_FIND_ROOT_PATH /usr/${CONTATTI_TRIPLETTA})
 
 # tools from the build machine, libraries and headers only from the target
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
