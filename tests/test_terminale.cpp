@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -986,6 +988,25 @@ class ConStrace {
     Cartella cartella_;
 };
 
+// qemu-riscv64 7 (Debian 12's) runs a signal handler without blocking its
+// sa_mask, which no kernel does: tests/sa_mask.c shows it, in a few lines of
+// its own, and CI runs it under each emulator. A SIGTSTP that falls inside
+// the Ctrl-C handler is then taken there, before the terminal is put back.
+bool ignora_sa_mask()
+{
+    const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO");
+    if (strumento == nullptr || std::string(strumento).rfind("qemu-riscv64", 0) != 0)
+        return false;
+    std::string versione;
+    if (FILE* f = popen("qemu-riscv64 --version", "r")) {
+        char riga[256] = "";
+        if (std::fgets(riga, sizeof riga, f) != nullptr)
+            versione = riga;
+        pclose(f);
+    }
+    return versione.find(" version 7.") != std::string::npos;
+}
+
 TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
 {
     ConStrace c;
@@ -997,6 +1018,12 @@ TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
         const auto elenco = ctrl_c ? chiamate(traccia, "--- SIGINT", "")
                                    : chiamate(traccia, "\"/dev/tty\"", "close");
         ASSERT_GE(elenco.size(), 4u) << traccia;
+        if (ctrl_c && ignora_sa_mask()) {
+            std::cout << "[ SKIPPED  ] the " << elenco.size()
+                      << " stops inside the Ctrl-C handler: qemu-riscv64 7 ignores a handler's "
+                         "sa_mask (tests/sa_mask.c), so SIGTSTP is taken inside it\n";
+            continue;
+        }
         for (const Chiamata& chiamata : elenco) {
             SCOPED_TRACE((ctrl_c ? "Ctrl-C, SIGTSTP at " : "SIGTSTP at ") + chiamata.nome + " #" +
                          std::to_string(chiamata.volta));
