@@ -96,13 +96,32 @@ cp changelog.prima pacchetti/changelog
 rm -rf build
 echo "a top entry not well formed stops configure, saying why"
 
-# the source package is the repository's files wherever the checkout is
+# The source package is git's files, whatever else lies in the checkout (a
+# package made before, an editor's backup, a build folder of any name) and
+# wherever cpack is run from; it is made in the build folder. Sources
+# without git (unpacked from that package) give their files but the builds.
+# Each checkout under a folder called builds, which changes nothing.
 builds=$(mktemp -d)
 mkdir "$builds/builds"
-(cd "$radice" && git ls-files -z | xargs -0 tar -cf -) | (mkdir "$builds/builds/contatti" && tar -xf - -C "$builds/builds/contatti")
-(cd "$builds/builds/contatti" && cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null &&
-  cd build && cpack --config CPackSourceConfig.cmake >/dev/null)
-diff <(tar -tzf "$builds/builds/contatti/build/contatti-$versione-Source.tar.gz" |
-  sed "s|^contatti-$versione-Source/||" | grep -v '/$' | sort) <(cd "$radice" && git ls-files | sort)
+git clone -q "$radice" "$builds/builds/contatti"
+(cd "$radice" && git ls-files -z | xargs -0 tar -cf -) | (mkdir "$builds/builds/senza-git" && tar -xf - -C "$builds/builds/senza-git")
+for sorgenti in contatti senza-git; do
+  (
+    cd "$builds/builds/$sorgenti"
+    git -C "$radice" ls-files | sort >"$builds/attesi"
+    cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
+    if [ -d .git ]; then
+      git ls-files | sort >"$builds/attesi"
+      touch "contatti-0.1-Source.tar.gz" "note.txt~"
+      mkdir -p altrove && touch altrove/contatti.o
+    fi
+    cpack --config build/CPackSourceConfig.cmake >/dev/null
+    diff <(tar -tzf "build/contatti-$versione-Source.tar.gz" | sed "s|^contatti-$versione-Source/||" |
+      grep -v '/$' | sort) "$builds/attesi"
+    if [ -e _CPack_Packages ] || [ -e "contatti-$versione-Source.tar.gz" ]; then
+      echo "cpack left its work in the source folder"; exit 1
+    fi
+  )
+done
 rm -rf "$builds"
-echo "the source package from a checkout under builds/: as git holds the sources"
+echo "the source package: git's files, from any checkout, cpack run from the source folder"

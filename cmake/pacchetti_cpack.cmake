@@ -5,8 +5,32 @@
 include(${CPACK_CONTATTI_CMAKE}/data_dei_pacchetti.cmake)
 data_dei_pacchetti(${CPACK_CONTATTI_EPOCA})
 if(CPACK_INSTALLED_DIRECTORIES)
-  # the source package: the tree as it is, which is never empty
+  # The source package: exactly the files git holds, as the folder has them,
+  # whatever else lies there (a package made before, an editor's backup, a
+  # build folder of any name); from sources without git (unpacked from this
+  # package), the folder but for its builds. Made in the build folder,
+  # wherever cpack is run from, and never empty.
+  set(CPACK_PACKAGE_DIRECTORY ${CPACK_CONTATTI_BINARI})
   set(CPACK_POST_BUILD_SCRIPTS ${CPACK_CONTATTI_CMAKE}/sorgenti_non_vuote.cmake)
+  find_program(GIT git)
+  if(GIT AND EXISTS ${CPACK_CONTATTI_SORGENTI}/.git)
+    execute_process(COMMAND ${GIT} -C ${CPACK_CONTATTI_SORGENTI} -c core.quotePath=off ls-files
+      OUTPUT_VARIABLE di_git RESULT_VARIABLE esito)
+    if(NOT esito EQUAL 0)
+      message(FATAL_ERROR "git could not list the sources in ${CPACK_CONTATTI_SORGENTI}")
+    endif()
+    set(copia ${CPACK_CONTATTI_BINARI}/sorgenti-di-git)
+    file(REMOVE_RECURSE ${copia})
+    string(REPLACE "\n" ";" di_git "${di_git}")
+    foreach(file IN LISTS di_git)
+      if(file AND EXISTS ${CPACK_CONTATTI_SORGENTI}/${file}) # not one deleted meanwhile
+        get_filename_component(cartella ${file} DIRECTORY)
+        file(COPY ${CPACK_CONTATTI_SORGENTI}/${file} DESTINATION ${copia}/${cartella})
+      endif()
+    endforeach()
+    set(CPACK_INSTALLED_DIRECTORIES "${copia};/")
+    set(CPACK_IGNORE_FILES "") # git's list is the whole of it
+  endif()
   return()
 endif()
 
