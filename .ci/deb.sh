@@ -89,7 +89,7 @@ dpkg -r contatti
 if [ $aggiunta = yes ]; then dpkg --remove-architecture "$architettura"; fi
 for f in $(dpkg-deb --contents "$deb" | awk '{print substr($6, 2)}'); do
   case $f in
-    /usr/ | /usr/bin/ | /usr/share/ | /usr/share/doc/ | /usr/share/man/ | /usr/share/man/man1/ | \
+    / | /usr/ | /usr/bin/ | /usr/share/ | /usr/share/doc/ | /usr/share/man/ | /usr/share/man/man1/ | \
       /usr/share/lintian/ | /usr/share/lintian/overrides/) ;; # shared with other packages
     *) if [ -e "$f" ]; then echo "left behind: $f"; exit 1; fi ;;
   esac
