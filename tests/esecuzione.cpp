@@ -366,14 +366,16 @@ void Esecuzione::chiudi_input()
     input_ = -1;
 }
 
-// Asleep reading its input, with nothing left in the pipe: it waits for us.
-// Its output is all in the pipe by then, since it writes before it reads.
-bool Esecuzione::attende_noi()
+// Whether it sleeps reading its input, with nothing left in the pipe: it
+// waits for us, and its output is all in the pipe by then, since it writes
+// before it reads; and whether all else in the session sleeps too (under
+// wine, other processes).
+Sonno Esecuzione::attende_noi()
 {
     int in_coda = 0;
     if (input_ < 0 || ioctl(input_, FIONREAD, &in_coda) != 0 || in_coda != 0)
-        return false;
-    return qualcuno_legge(pid_, tubo_input_);
+        return {false, false};
+    return sonno(processi_della_sessione(pid_), {tubo_input_});
 }
 
 std::string Esecuzione::rispetto_a(const std::string& testo) const
@@ -392,14 +394,13 @@ bool Esecuzione::aspetta(const std::function<bool(const std::string&)>& atteso,
         controlla_fine();
         if (finita_)
             return false;
-        const bool attende = attende_noi();
-        if (attende) {
+        const Sonno s = attende_noi();
+        if (s.legge) {
             raccogli(0);
             if (atteso(uscita_))
                 return true;
         }
-        // everything in the session asleep too: under wine, others
-        if (fermo.da_un_po(attende && sonno(processi_della_sessione(pid_), {}).tutti, uscita_))
+        if (fermo.da_un_po(s.legge && s.tutti, uscita_))
             throw std::runtime_error(
                 "the program waits for input, but not with the expected text; " +
                 rispetto_a(testo) + "\n" + come_sta(pid_));

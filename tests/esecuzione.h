@@ -138,7 +138,7 @@ class Esecuzione {
   private:
     void raccogli(int attesa_ms);
     void controlla_fine();
-    bool attende_noi();
+    Sonno attende_noi();
     std::string rispetto_a(const std::string& testo) const;
 
     pid_t pid_ = -1;
