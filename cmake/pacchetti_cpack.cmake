@@ -15,9 +15,10 @@ if(CPACK_INSTALLED_DIRECTORIES)
   find_program(GIT git)
   if(GIT AND EXISTS ${CPACK_CONTATTI_SORGENTI}/.git)
     execute_process(COMMAND ${GIT} -C ${CPACK_CONTATTI_SORGENTI} -c core.quotePath=off ls-files
-      OUTPUT_VARIABLE di_git RESULT_VARIABLE esito)
+      OUTPUT_VARIABLE di_git ERROR_VARIABLE perche RESULT_VARIABLE esito)
     if(NOT esito EQUAL 0)
-      message(FATAL_ERROR "git could not list the sources in ${CPACK_CONTATTI_SORGENTI}")
+      # as for a checkout of another user's, which git will not read for root
+      message(FATAL_ERROR "git could not list the sources in ${CPACK_CONTATTI_SORGENTI}:\n${perche}")
     endif()
     set(copia ${CPACK_CONTATTI_BINARI}/sorgenti-di-git)
     file(REMOVE_RECURSE ${copia})
