@@ -841,6 +841,16 @@ int quante(const std::string& testo, const std::string& cosa)
     return n;
 }
 
+// Under an emulator strace sees the emulator's calls: those it makes for its
+// own memory come more or fewer from run to run, so the N-th of them may fall
+// anywhere, before the pause too. The program's pause makes none of them.
+bool dell_emulatore(const std::string& nome)
+{
+    static const char* const sue[] = {"brk",     "mmap",   "munmap", "mprotect",
+                                      "madvise", "mremap", "futex"};
+    return sotto_emulatore() && std::find(std::begin(sue), std::end(sue), nome) != std::end(sue);
+}
+
 // The calls of a trace after the first line that holds `da`, up to one named
 // `fino_a` if any. Of a run of calls of one name (the handlers set for
 // every signal, one by one) only the first and the last: a stop between
@@ -859,7 +869,7 @@ std::vector<Chiamata> chiamate(const std::string& traccia, const std::string& da
             continue;
         const std::string nome = riga.substr(0, aperta);
         const int volta = ++volte[nome];
-        if (dentro)
+        if (dentro && !dell_emulatore(nome))
             elenco.push_back({nome, volta});
         if (dentro && nome == fino_a)
             break;
