@@ -2,7 +2,10 @@
 # every check uses.
 set -euo pipefail
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-versione=$(sed -n '1s/^contatti (\([^)]*\)).*/\1/p' "$radice/pacchetti/changelog")
+# The packages' version, as the changelog's top entry gives it to the build
+# (cmake/rilascio.cmake); read once cmake is here.
+leggi_versione() { versione=$(cmake -P "$radice/cmake/rilascio.cmake"); }
+if command -v cmake >/dev/null; then leggi_versione; fi
 
 # Says what is shown, or that it is missing and stops. The text is read
 # whole first: with pipefail, grep -q quitting early could kill its reader.
@@ -35,5 +38,36 @@ per_la_macchina() {
 # What runs a program here: qemu-user for another processor, nothing for
 # this machine's own.
 emulatore_per() { per_la_macchina "$1" emulatore; }
+
+# A short dialogue with a copy of the program that a package ships: the
+# typical run of tests/corsa.txt, with no terminal, must end well and write
+# what the build the suite checked writes. For a copy proven to be that
+# build's bytes, which the suite has run through.
+dialogo_breve() {
+  local copia=$1 costruito=$2 emulatore atteso visto
+  emulatore=$(emulatore_per "$copia")
+  atteso=$(setsid -w $emulatore "$costruito" <"$radice/tests/corsa.txt")
+  visto=$(setsid -w $emulatore "$copia" <"$radice/tests/corsa.txt")
+  [ "$visto" = "$atteso" ] || { echo "$copia does not write what $costruito writes"; exit 1; }
+  controlla "$copia: the typical run through to its fifth contact" "Contatto numero : 5" "$visto"
+}
+
+# The commands of the docs' sh blocks, one a line, as written.
+comandi_documentati() {
+  awk '/^```sh$/ {dentro = 1; next} /^```/ {dentro = 0} dentro && NF' "$radice/README.md" "$radice/doc/sviluppo.md" | sort -u
+}
+# Runs the command of those blocks that matches `$1` (one, or the same line
+# in both docs), with `$2` in it made `$3` when given (a processor's name,
+# for each processor), and notes it in $documentati_fatti.
+documentato() {
+  local righe riga
+  righe=$(comandi_documentati | grep -E -- "$1" || true)
+  [ "$(wc -l <<<"$righe")" = 1 ] && [ -n "$righe" ] || { echo "no one command of the docs matches '$1': '$righe'"; exit 1; }
+  riga=$righe
+  if [ $# -gt 1 ]; then riga=${riga//$2/$3}; fi
+  echo "\$ $riga"
+  [ -z "${documentati_fatti:-}" ] || echo "$riga" >>"$documentati_fatti"
+  bash -c "set -e; $riga"
+}
 
 senza_righe_vuote_in_fondo() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }

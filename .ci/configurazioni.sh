@@ -6,9 +6,8 @@
 source "$(dirname "$0")/comune.sh"
 # The runs have no controlling terminal (setsid), so their pause never waits,
 # even when CI itself is started from a terminal.
-corsa='Mario\nRossi\n30\n5551234\nA\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n'
 percorre() {
-  printf "$corsa" | setsid -w "$1" >"$1.corsa"
+  setsid -w "$1" <"$radice/tests/corsa.txt" >"$1.corsa"
   grep -q "Contatto numero : 5" "$1.corsa"
 }
 altrove=$(mktemp -d)
@@ -56,45 +55,91 @@ echo "Ninja Multi-Config: each usual build type"
 
 # A release is one entry at the top of the changelog: it names, versions and
 # dates the packages and the manual page, and the .deb carries every entry.
-# One that is not well formed stops configure, saying why.
-cp pacchetti/changelog changelog.prima
-{
-  printf 'contatti (9.8.7) unstable; urgency=medium\n\n  * A release made by CI.\n\n'
-  printf ' -- the contatti authors <contatti@example.org>  Sun, 10 Jan 2027 12:00:00 +0100\n\n'
-  cat changelog.prima
-} >pacchetti/changelog
-rm -rf build
-cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
-cmake --build build --target pacchetti >/dev/null
-deb=build/contatti_9.8.7_$(dpkg --print-architecture).deb
-[ "$(dpkg-deb --field "$deb" Version)" = 9.8.7 ] || { echo "not version 9.8.7: $deb"; exit 1; }
-date=$( (TZ=UTC dpkg-deb --contents "$deb" && TZ=UTC tar -tvzf build/contatti-9.8.7-linux-*.tar.gz) |
-  awk '{print $4, $5}' | sort -u)
-[ "$date" = "2027-01-10 11:00" ] || { echo "files dated $date, not as the entry"; exit 1; }
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/contatti/changelog.gz | gzip -d | cmp - pacchetti/changelog
-manuale=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/contatti.1.gz | gzip -d)
-controlla "the manual page dated and versioned by the entry" \
-  '^\.TH CONTATTI 1 2027-01-10 "contatti 9\.8\.7"' "$manuale"
-echo "a new entry in the changelog: the packages, their files and the manual page by it, every entry in the .deb"
-malformati=(
-  '1s/(9.8.7)/9.8.7/'                 # no version in brackets
-  '1s/(9.8.7)/(9.8.7~rc1)/'           # a version project() cannot take
-  '5s/Sun, 10 Jan/Mon, 10 Jan/'       # not the day of that date
-  '5s/ -- .*/ -- the contatti authors/' # no date
-)
-cp pacchetti/changelog changelog.nuovo
-for guasto in "${malformati[@]}"; do
-  sed "$guasto" changelog.nuovo >pacchetti/changelog
-  if cmp -s pacchetti/changelog changelog.nuovo; then echo "'$guasto' changed nothing"; exit 1; fi
+# The natural next release (the last number raised, dated now) is made as
+# the notes say, in a clone: the entry committed, then the release written
+# once and its packages checked.
+export LC_ALL=C # the days' and months' names as the changelog writes them
+ora=$(date +%s)
+prossima=$(awk -F. -v OFS=. '{$NF += 1; print}' <<<"${versione%~dev}")
+firma=" -- the contatti authors <contatti@example.org>  $(date -R -d "@$ora")"
+rilascio=$(mktemp -d)
+git clone -q "$radice" "$rilascio"
+(
+  cd "$rilascio"
+  {
+    printf 'contatti (%s) unstable; urgency=medium\n\n  * A release made by CI.\n\n%s\n\n' "$prossima" "$firma"
+    cat pacchetti/changelog
+  } >changelog.nuovo
+  mv changelog.nuovo pacchetti/changelog
+  git -c user.name=CI -c user.email=ci@example.org commit -qam "contatti $prossima"
+  .ci/rilascio.sh
+  cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
+  cmake --build build --target pacchetti >/dev/null
+  deb=build/contatti_${prossima}_$(dpkg --print-architecture).deb
+  [ "$(dpkg-deb --field "$deb" Version)" = "$prossima" ] || { echo "not version $prossima: $deb"; exit 1; }
+  date=$( (TZ=UTC dpkg-deb --contents "$deb" && TZ=UTC tar -tvzf build/contatti-"$prossima"-linux-*.tar.gz) |
+    awk '{print $4, $5}' | sort -u)
+  [ "$date" = "$(date -u -d "@$ora" '+%F %H:%M')" ] || { echo "files dated $date, not as the entry"; exit 1; }
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/contatti/changelog.gz | gzip -d | cmp - pacchetti/changelog
+  manuale=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/contatti.1.gz | gzip -d)
+  controlla "the manual page dated and versioned by the entry" \
+    "^\\.TH CONTATTI 1 $(date -u -d "@$ora" +%F) \"contatti ${prossima//./\\.}\"" "$manuale"
+  .ci/tgz.sh build/contatti-"$prossima"-linux-*.tar.gz build/contatti >/dev/null
+  echo "the next release, $prossima, committed as the notes say: written once, its packages, their files and the manual page by it, every entry in the .deb"
+
+  # Work after it, as dch writes it: the next version, UNRELEASED. Its
+  # packages must not pass for either release.
+  dopo=$(awk -F. -v OFS=. '{$NF += 1; print}' <<<"$prossima")
+  cp pacchetti/changelog changelog.rilascio
+  {
+    printf 'contatti (%s) UNRELEASED; urgency=medium\n\n  * Work after %s.\n\n%s\n\n' "$dopo" "$prossima" "$firma"
+    cat changelog.rilascio
+  } >pacchetti/changelog
   rm -rf build
-  if cmake -S . -B build -DBUILD_TESTING=OFF >configura.log 2>&1; then
-    echo "configured with a top entry changed by '$guasto'"; exit 1
-  fi
-  grep -q "pacchetti/changelog: its top entry" configura.log
-done
-cp changelog.prima pacchetti/changelog
-rm -rf build
-echo "a top entry not well formed stops configure, saying why"
+  cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
+  cmake --build build --target pacchetti >/dev/null
+  deb=(build/contatti_*.deb)
+  fatta=$(dpkg-deb --field "${deb[0]}" Version)
+  case $fatta in
+    "$prossima" | "$dopo") echo "work after $prossima packaged as the release $fatta"; exit 1 ;;
+  esac
+  dpkg --compare-versions "$prossima" lt "$fatta" && dpkg --compare-versions "$fatta" lt "$dopo"
+  ls build/contatti_"${fatta}"_*.deb build/contatti-"${fatta}"-linux-*.tar.gz >/dev/null
+  echo "work after a release: packages of $fatta, after $prossima and before $dopo"
+
+  # One that is not well formed stops configure, saying why and showing an
+  # entry to copy whole, its spacing as it stands. The broken dates are
+  # ones no calendar or clock has.
+  malformati=(
+    '1s/(\([^)]*\))/\1/'                        # no version in brackets
+    '1s/)/~rc1)/'                               # a version project() cannot take
+    "5s/  [A-Z][a-z][a-z],/  $(date -d "@$((ora + 86400))" +%a),/" # not the day of that date
+    '5s/>  .*/>/'                               # no date
+    '5s/>  />\t/'                               # a tab before the date
+    '5s/>  /> /'                                # one space before the date
+    '5s/>  .*/>  Tue, 31 Feb 2026 00:00:00 +0000/' # a day the month has not
+    '5s/ [0-9][0-9]:\([0-9][0-9]:[0-9][0-9]\) / 24:\1 /' # an hour past 23
+    '5s/ [+-][0-9]*$/ +0060/'                   # an offset of sixty minutes
+    'd'                                         # an empty changelog
+  )
+  for guasto in "${malformati[@]}"; do
+    sed "$guasto" changelog.rilascio >pacchetti/changelog
+    if cmp -s pacchetti/changelog changelog.rilascio; then echo "'$guasto' changed nothing"; exit 1; fi
+    rm -rf build
+    if cmake -S . -B build -DBUILD_TESTING=OFF >configura.log 2>&1; then
+      echo "configured with a changelog changed by '$guasto'"; exit 1
+    fi
+    grep -q "pacchetti/changelog: [a-z].*\.$" configura.log
+    grep -qxF "contatti (0.0.1) unstable; urgency=medium" configura.log
+    grep -qxF " -- Name <address>  Thu, 01 Jan 1970 00:00:00 +0000" configura.log
+  done
+  rm pacchetti/changelog
+  rm -rf build
+  if cmake -S . -B build -DBUILD_TESTING=OFF >configura.log 2>&1; then echo "configured with no changelog"; exit 1; fi
+  grep -q "pacchetti/changelog: there is no changelog" configura.log
+  echo "a changelog missing, empty or with a top entry not well formed stops configure, saying why and showing an entry whole"
+)
+rm -rf "$rilascio"
 
 # The source package is git's files, whatever else lies in the checkout (a
 # package made before, an editor's backup, a build folder of any name) and

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The .deb as a person gets it: its fields, Built-Using from what is linked
 # in, the copyright file word for word, lintian, the program the one
-# checked, installed, run through the suite and removed, leaving nothing:
+# checked (the build stripped, which the suite ran through), installed, a
+# short dialogue with it, and removed, leaving nothing:
 #   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti [compiler]
 # A package for another architecture is installed with that architecture
-# added to dpkg for the while, and its program run under qemu-user.
+# added to dpkg for the while, and its program run under qemu-user. Needs
+# root, dpkg, lintian and the compiler's binutils; whatever happens, the
+# package and the architecture are taken away again.
 source "$(dirname "$0")/comune.sh"
 deb=$(realpath "$1")
 costruito=$(realpath "$2")
@@ -75,18 +78,26 @@ rm -rf "$vuota"
 
 architettura=$(dpkg-deb --field "$deb" Architecture)
 aggiunta=no
+installato=no
+# the machine as it was, also when a check below fails
+rimetti() {
+  if [ $installato = yes ]; then dpkg -r contatti >/dev/null || true; installato=no; fi
+  if [ $aggiunta = yes ]; then dpkg --remove-architecture "$architettura" || true; aggiunta=no; fi
+}
+trap rimetti EXIT
 stranieri=$(dpkg --print-foreign-architectures)
 if [ "$architettura" != "$(dpkg --print-architecture)" ] && ! grep -qx "$architettura" <<<"$stranieri"; then
   dpkg --add-architecture "$architettura"
   aggiunta=yes
 fi
+if [ "$(dpkg-query -W -f='${db:Status-Status}' contatti 2>/dev/null)" = installed ]; then echo "contatti is installed already: not this check's to remove"; exit 1; fi
+installato=yes
 dpkg -i "$deb"
 [ "$(command -v contatti)" = /usr/bin/contatti ]
-(cd "$radice" && CONTATTI_TEST_PROGRAMMA=/usr/bin/contatti \
-  CONTATTI_TEST_STRUMENTO=$(emulatore_per /usr/bin/contatti) CONTATTI_TEST_SCADENZA_MS=60000 \
-  ctest --preset default)
+dialogo_breve /usr/bin/contatti "$costruito"
 dpkg -r contatti
-if [ $aggiunta = yes ]; then dpkg --remove-architecture "$architettura"; fi
+installato=no
+rimetti
 for f in $(dpkg-deb --contents "$deb" | awk '{print substr($6, 2)}'); do
   case $f in
     / | /usr/ | /usr/bin/ | /usr/share/ | /usr/share/doc/ | /usr/share/man/ | /usr/share/man/man1/ | \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The .tar.gz as a person gets it: unpacked alone, its files and their
-# owners, the program the one checked, the whole suite run against it, the
-# manual page read:
+# owners, the program the one checked (the build stripped, which the suite
+# ran through) and a short dialogue with it, the manual page read:
 #   .ci/tgz.sh build/contatti-<versione>-linux-x86_64.tar.gz build/contatti
 source "$(dirname "$0")/comune.sh"
 tgz=$(realpath "$1")
@@ -24,9 +24,7 @@ numerici=$(tar --numeric-owner -tvzf "$tgz" | awk '{print $2}' | sort -u)
 echo "every file root's"
 dentro="$vuota/$nome"
 "$radice/.ci/protezioni-elf.sh" "$costruito" "$dentro/bin/contatti"
-(cd "$radice" && CONTATTI_TEST_PROGRAMMA="$dentro/bin/contatti" \
-  CONTATTI_TEST_STRUMENTO=$(emulatore_per "$dentro/bin/contatti") CONTATTI_TEST_SCADENZA_MS=60000 \
-  ctest --preset default)
+dialogo_breve "$dentro/bin/contatti" "$costruito"
 man --warnings -l "$dentro/share/man/man1/contatti.1" >"$vuota/man.txt" 2>"$vuota/man.err"
 if [ -s "$vuota/man.err" ]; then cat "$vuota/man.err"; exit 1; fi
 for sezione in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "contatti $versione"; do

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# What a whole scripted run costs (six contacts typed in full): instructions
-# (callgrind) and peak resident memory (GNU time), for the release build of
-# contatti and, beside it, for the same dialogue in plain C stdio.
+# What a whole scripted run costs (the typical run of tests/corsa.txt, six
+# contacts typed in full): instructions (callgrind) and peak resident memory
+# (GNU time), for the release build of contatti and, beside it, for the same
+# dialogue in plain C stdio. Both must first write the same bytes.
+#   bench/misura.sh                  that comparison, then the figures
+#   bench/misura.sh --solo-confronto the comparison alone (CI runs it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+solo_confronto=no
+case ${1:-} in
+  --solo-confronto) solo_confronto=yes ;;
+  "") ;;
+  *) echo "usage: bench/misura.sh [--solo-confronto]" >&2; exit 2 ;;
+esac
 
 # what it runs, each with the Debian package that brings it
+attrezzi=(cmake:cmake cc:gcc setsid:util-linux)
+if [ $solo_confronto = no ]; then attrezzi+=(valgrind:valgrind /usr/bin/time:time); fi
 mancano=()
-for attrezzo in cmake:cmake cc:gcc valgrind:valgrind /usr/bin/time:time setsid:util-linux; do
+for attrezzo in "${attrezzi[@]}"; do
   command -v "${attrezzo%%:*}" >/dev/null 2>&1 || mancano+=("${attrezzo%%:*} (Debian: ${attrezzo##*:})")
 done
 if [ ${#mancano[@]} -gt 0 ]; then
@@ -21,9 +32,7 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$dir" >/dev/null
 cc -O2 -o "$dir/contatti_c" bench/contatti.c
 
-input="$dir/corsa.txt"
-printf '%s\n' Mario Rossi 30 5551234 Anna Bianchi 25 3331111 Luca Verdi 40 3332222 \
-  Sara Neri 35 3333333 Paolo Gialli 50 3334444 Elena Blu 60 3335555 >"$input"
+input=tests/corsa.txt
 
 # Each run without a controlling terminal (setsid), so its pause never waits
 # for a key: the figures are the same wherever the script is started.
@@ -38,6 +47,8 @@ if ! cmp "$dir/uscita-contatti.txt" "$dir/uscita-c.txt"; then
   diff <(cat -A "$dir/uscita-contatti.txt") <(cat -A "$dir/uscita-c.txt") | head -n 12 >&2 || true
   exit 1
 fi
+echo "bench/contatti.c writes what contatti writes, byte for byte"
+if [ $solo_confronto = yes ]; then exit 0; fi
 
 istruzioni() {
   setsid -w valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$input" 2>&1 >/dev/null |

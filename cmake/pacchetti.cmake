@@ -199,7 +199,9 @@ else()
   set(processore ${CMAKE_SYSTEM_PROCESSOR})
 endif()
 string(TOLOWER "${CMAKE_SYSTEM_NAME}" sistema)
-set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${sistema}-${processore})
+# the release's version, or the work after it (see rilascio.cmake)
+set(CPACK_PACKAGE_VERSION ${CONTATTI_PACCHETTO})
+set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${CONTATTI_PACCHETTO}-${sistema}-${processore})
 if(WIN32)
   # stripped above, without a time stamp: CPack's strip would write one
   set(CPACK_STRIP_FILES OFF)
@@ -283,7 +285,7 @@ include(CPack)
 # permissions a 022 umask gives.
 set(deb "")
 if(con_deb AND CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-  set(deb ${PROJECT_BINARY_DIR}/${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+  set(deb ${PROJECT_BINARY_DIR}/${PROJECT_NAME}_${CONTATTI_PACCHETTO}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
 endif()
 add_custom_target(pacchetti
   COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONFIGURAZIONE=$<CONFIG>

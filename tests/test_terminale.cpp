@@ -173,6 +173,88 @@ TEST(Terminale, UnaCorsaTipica)
     t.aspetta_schermo(s.atteso());
 }
 
+// The README's "What it asks": its code blocks, each as its lines.
+std::vector<std::vector<std::string>> blocchi_del_leggimi()
+{
+    std::ifstream leggimi(CONTATTI_LEGGIMI);
+    std::vector<std::vector<std::string>> blocchi;
+    bool nella_parte = false, nel_blocco = false;
+    for (std::string riga; std::getline(leggimi, riga);) {
+        if (riga.rfind("## ", 0) == 0)
+            nella_parte = riga == "## What it asks";
+        else if (nella_parte && riga.rfind("```", 0) == 0) {
+            nel_blocco = !nel_blocco;
+            if (nel_blocco)
+                blocchi.emplace_back();
+        } else if (nel_blocco)
+            blocchi.back().push_back(riga);
+    }
+    return blocchi;
+}
+
+// What a block shows typed: the text after each prompt's " : ".
+std::vector<std::string> risposte(const std::vector<std::string>& blocco)
+{
+    std::vector<std::string> r;
+    for (const auto& riga : blocco)
+        if (const auto dove = riga.find(" : "); riga.find("Inserisci") != std::string::npos)
+            r.push_back(riga.substr(dove + 3));
+    return r;
+}
+
+// Lines as a terminal of ours shows them, tabs and all.
+std::vector<std::string> come_mostrate(const std::vector<std::string>& righe)
+{
+    std::string testo;
+    for (const auto& riga : righe)
+        testo += riga + "\n";
+    return schermata(crlf(testo)).righe;
+}
+
+// The README's sample dialogue is what the program shows for the answers
+// typed in it: the whole first screen at the pause, and the second one up
+// to where the README leaves off ("...").
+TEST(Terminale, IlDialogoDelReadme)
+{
+    const auto blocchi = blocchi_del_leggimi();
+    ASSERT_EQ(blocchi.size(), 2u) << CONTATTI_LEGGIMI << ": 'What it asks' shows two screens";
+    const auto primo = risposte(blocchi[0]), secondo = risposte(blocchi[1]);
+    ASSERT_EQ(primo.size(), 4u);
+    ASSERT_EQ(secondo.size(), 4u);
+
+    Terminale t;
+    Schermo s;
+    const Punto punti[] = {"nome", "cognome", "eta", "telefono"};
+    for (std::size_t i = 0; i < 4; i++) {
+        s.programma_fino_a(punti[i]);
+        t.aspetta(s.atteso(), Lettura::input);
+        t.digita(primo[i] + "\n");
+        s.eco(primo[i] + "\n");
+    }
+    s.pausa();
+    t.aspetta(s.atteso(), Lettura::pausa);
+    EXPECT_EQ(come_mostrate(blocchi[0]), schermata(t.schermo()).righe)
+        << "the README's first screen, then the program's";
+
+    premi(t, s, "x");
+    for (std::size_t i = 0; i < 4; i++) {
+        t.digita(secondo[i] + "\n");
+        s.eco(secondo[i] + "\n");
+        s.programma_fino_a(i < 3 ? punti[i + 1] + " 1" : Punto("nome 2"));
+        t.aspetta(s.atteso(), Lettura::input);
+    }
+    auto mostrato = come_mostrate(blocchi[1]);
+    ASSERT_FALSE(mostrato.empty());
+    ASSERT_EQ(mostrato.back().find_first_not_of(" "), mostrato.back().find("..."))
+        << "the README's second screen ends with '...'";
+    mostrato.pop_back();
+    const auto schermo = schermata(t.schermo()).righe;
+    ASSERT_GE(schermo.size(), mostrato.size());
+    const std::vector<std::string> inizio(schermo.begin(),
+                                          schermo.begin() + static_cast<long>(mostrato.size()));
+    EXPECT_EQ(mostrato, inizio) << "the README's second screen, then the start of the program's";
+}
+
 // A key at the pause is consumed whole: a 19-character name typed next is
 // still taken whole, and the program waits at the surname.
 struct Tasto {
