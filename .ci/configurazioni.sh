@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# The ways a newcomer or a packager configures it: without GoogleTest; a
-# plain configure naming no build type (a release build, every protection,
-# the packages); Ninja Multi-Config, plainly built and with each usual build
-# type; and the source package from a checkout under a folder called builds.
+# The ways a newcomer, a packager or a maintainer configures it: without
+# GoogleTest; a plain configure naming no build type (a release build, every
+# protection, the packages); a build type named, kept; Ninja Multi-Config,
+# plainly built and with each usual build type; the next release made as
+# the notes say, in a clone, committed, then checked written once and its
+# packages checked; work after it (UNRELEASED) packaged as neither release;
+# a changelog missing, empty or broken, each refused with its whole message;
+# and the source package from a checkout under a folder called builds and
+# from sources without git. Needs Ninja, git and dpkg.
 source "$(dirname "$0")/comune.sh"
 # The runs have no controlling terminal (setsid), so their pause never waits,
 # even when CI itself is started from a terminal.

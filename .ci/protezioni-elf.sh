@@ -3,8 +3,9 @@
 # and of each copy a package ships, which must be the same program stripped:
 #   .ci/protezioni-elf.sh build/contatti [bin/contatti from a package ...]
 # For this machine's programs and those of each processor in .ci/processori,
-# with that one's binutils. Each check would fail without the protection it
-# names.
+# with that one's binutils and C++ compiler (<tripletta>-g++, which tells
+# whether a static PIE can be linked). Each check would fail without the
+# protection it names.
 source "$(dirname "$0")/comune.sh"
 elf=$1
 macchina=$(readelf -hW "$elf" | sed -n 's/^ *Machine: *//p')

@@ -3,6 +3,8 @@
 # naming its maker's user, the notices word for word, the .exe the one
 # checked, and the .exe unpacked alone at a console under wine:
 #   .ci/zip.sh build-mingw/contatti-<versione>-windows-x86_64.zip build-mingw/contatti.exe
+# Needs the windows preset built (its console test runs the .exe), wine,
+# unzip and MinGW-w64's binutils.
 source "$(dirname "$0")/comune.sh"
 zip=$(realpath "$1")
 costruito=$(realpath "$2")
