@@ -45,14 +45,15 @@ const suseconds_t resto_del_tasto_us = 100000; // 100 ms
 
 // Shared with the signal handlers. `tiene` says the pause holds the
 // terminal: its settings are on, or go back on when we are continued in the
-// foreground. It changes only with every handled signal blocked, and each
-// handler blocks the others, so no handler ever sees the terminal half
-// switched.
+// foreground. Why plain variables are safe here: outside the handlers they
+// are read and written only before the handlers are in place or while every
+// handled signal is blocked (see trattieni), and each handler blocks the
+// others, so a handler never runs while another access to them is under way.
 volatile sig_atomic_t tiene = 0;
 int terminale = -1;
-bool muto = false; // a dumb terminal: no escape sequences
-struct termios originale;
-struct termios in_attesa;
+bool muto = false;        // a dumb terminal: no escape sequences
+struct termios originale; // the person's settings, put back at the end
+struct termios in_attesa; // the pause's own, as the terminal took them
 
 extern "C" void alla_fine(int segnale);
 extern "C" void alla_sospensione(int segnale);
@@ -97,6 +98,20 @@ sigset_t tutti_i_gestiti()
         if (gestore_di(segnale) != nullptr)
             sigaddset(&insieme, segnale);
     return insieme;
+}
+
+// Holds the handled signals back, or lets them through again as they were
+// before: a signal that comes meanwhile is handled after, as the whole
+// change has left things.
+void trattieni(bool si)
+{
+    static sigset_t prima;
+    if (si) {
+        const sigset_t gestiti = tutti_i_gestiti();
+        sigprocmask(SIG_BLOCK, &gestiti, &prima);
+    } else {
+        sigprocmask(SIG_SETMASK, &prima, nullptr);
+    }
 }
 
 // Applies settings, also when a stop (the kernel's SIGTTOU to a background
@@ -204,13 +219,26 @@ void riprendi()
     entra();
 }
 
-extern "C" void alla_fine(int segnale)
+// The person's settings back on the terminal, while it is ours to set.
+void rimetti()
+{
+    if (nostro())
+        imposta(originale);
+}
+
+// The pause lets the terminal go for good, its settings put back: no
+// handler touches it after.
+void lascia()
 {
     if (tiene != 0) {
         tiene = 0;
-        if (nostro())
-            imposta(originale);
+        rimetti();
     }
+}
+
+extern "C" void alla_fine(int segnale)
+{
+    lascia();
     // End by the same signal, as the program would have without us: it is
     // blocked in here, so the end comes as this handler returns.
     struct sigaction predefinita = {};
@@ -222,8 +250,8 @@ extern "C" void alla_fine(int segnale)
 extern "C" void alla_sospensione(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    if (tiene != 0 && nostro())
-        imposta(originale); // stopped, the terminal is the shell's
+    if (tiene != 0)
+        rimetti(); // stopped, the terminal is the shell's
 
     // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
     // raised signal waits, blocked in here; the stop takes place inside the
@@ -374,10 +402,11 @@ void leggi_riga(int fd)
     }
 }
 
-// Takes one whole key, so that none of its bytes is left for the program.
-void leggi_tasto(int fd)
+// Takes one whole key, so that none of its bytes is left for the program;
+// a whole line where the terminal stayed canonical.
+void leggi_tasto(int fd, bool canonico)
 {
-    if ((in_attesa.c_lflag & ICANON) != 0) {
+    if (canonico) {
         leggi_riga(fd);
         return;
     }
@@ -426,41 +455,31 @@ void pausa()
     aspetta_il_primo_piano();
 
     // From reading the settings to putting them back, the handled signals
-    // are held back but while we wait: a signal that comes meanwhile is
-    // handled after, as the whole switch has left it, and no stop finds
-    // the terminal half switched.
-    const sigset_t gestiti = tutti_i_gestiti();
-    sigset_t maschera;
-    sigprocmask(SIG_BLOCK, &gestiti, &maschera);
-    // still in the background (an orphaned job): the terminal is not ours
-    if (!nostro() || tcgetattr(fd, &originale) != 0) {
-        sigprocmask(SIG_SETMASK, &maschera, nullptr);
-        terminale = -1;
-        if (aperto)
-            close(fd);
-        return;
+    // are held back but while we wait, so no stop finds the terminal half
+    // switched. Still in the background (an orphaned job), the terminal is
+    // not ours: no pause.
+    trattieni(true);
+    if (nostro() && tcgetattr(fd, &originale) == 0) {
+        cattura_segnali(tutti_i_gestiti());
+        in_attesa = per_la_pausa(originale);
+        tiene = 1;
+        const bool in_pausa = entra();
+        const bool canonico = (in_attesa.c_lflag & ICANON) != 0;
+        // after the switch: flow control off lets a Ctrl-S typed earlier no
+        // longer hold the prompt back
+        scrivi(fd, invito, sizeof invito - 1);
+        trattieni(false);
+
+        if (in_pausa)
+            leggi_tasto(fd, canonico);
+
+        trattieni(true);
+        lascia();
+        rilascia_segnali();
+        scrivi(fd, "\n", 1);
     }
-    cattura_segnali(gestiti);
-    in_attesa = per_la_pausa(originale);
-    tiene = 1;
-    const bool in_pausa = entra();
-    // after the switch: flow control off lets a Ctrl-S typed earlier no
-    // longer hold the prompt back
-    scrivi(fd, invito, sizeof invito - 1);
-    sigprocmask(SIG_SETMASK, &maschera, nullptr);
-
-    if (in_pausa)
-        leggi_tasto(fd);
-
-    sigprocmask(SIG_BLOCK, &gestiti, &maschera);
-    tiene = 0;
-    if (nostro())
-        imposta(originale);
-    rilascia_segnali();
-    sigprocmask(SIG_SETMASK, &maschera, nullptr); // what came meanwhile takes its usual course
     terminale = -1;
-
-    scrivi(fd, "\n", 1);
+    trattieni(false); // what came meanwhile takes its usual course
     if (aperto)
         close(fd);
 }
