@@ -4,8 +4,8 @@
 # release. It looks for the version as a package's name (contatti-V,
 # contatti_V), project()'s (VERSION V), a heading's ((V)) or prose's
 # ("version V"), and for the entry's day in UTC as ISO writes it
-# (2027-01-10), as the changelog does (10 Jan 2027) and as prose does
-# (10 January 2027, January 10, 2027):
+# (1970-01-01), as the changelog does (1 Jan 1970, 01 Jan 1970) and as prose
+# does (1 January 1970, January 1, 1970):
 #   .ci/rilascio.sh
 # Needs git and cmake.
 source "$(dirname "$0")/comune.sh"
