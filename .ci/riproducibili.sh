@@ -5,7 +5,8 @@
 #   .ci/riproducibili.sh build/contatti-<versione>-linux-x86_64.tar.gz build/contatti_<versione>_amd64.deb \
 #     build-mingw/contatti-<versione>-windows-x86_64.zip build-arm64/... build-armhf/...
 # Each package is made again by the presets of its folder. Needs root, to
-# make the other user's build (useradd, runuser) and mount tmpfs.
+# make the other user's build (useradd, runuser) and mount tmpfs; the user
+# and the mount are taken away after, also when a check fails.
 source "$(dirname "$0")/comune.sh"
 pacchetti=("$@")
 comandi="true"
@@ -34,28 +35,45 @@ rifai() {
   done
 }
 
+# The machine as it was, also when a check fails: the user this made, the
+# tmpfs it mounted, the folders it filled.
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+utente=contatti-ci
+aggiunto=no
+memoria=$(mktemp -d)
+montata=no
+condivisa=""
+rimetti() {
+  if [ -n "$condivisa" ]; then rm -rf "$condivisa"; fi
+  if [ $montata = yes ]; then umount "$memoria" || true; fi
+  rmdir "$memoria" 2>/dev/null || true
+  if [ $aggiunto = yes ]; then userdel "$utente" || true; fi
+  rm -rf "$tmp"
+}
+trap rimetti EXIT
 
 rifai "$tmp/a" env -u TZ bash -c 'umask 002; export TZ=EST+5 SOURCE_DATE_EPOCH=; exec "$@"' sh
 echo "the same with umask 002, TZ=EST+5 and SOURCE_DATE_EPOCH set but empty"
 
-utente=contatti-ci
-id "$utente" >/dev/null 2>&1 || useradd --system --no-create-home "$utente"
+if ! id "$utente" >/dev/null 2>&1; then
+  useradd --system --no-create-home "$utente"
+  aggiunto=yes
+fi
 chmod a+rx "$tmp"
 rifai "$tmp/b" runuser -u "$utente" -- env HOME="$tmp/b" TZ=JST-9 bash -c 'umask 077; exec "$@"' sh
 echo "the same made by $utente, not root, with umask 077 and TZ=JST-9"
 
-memoria=$(mktemp -d)
 if mount -t tmpfs tmpfs "$memoria" 2>/dev/null; then
+  montata=yes
   rifai "$memoria/c"
   umount "$memoria"
+  montata=no
 elif [ "$(stat -f -c %T /dev/shm)" = tmpfs ]; then
-  rifai "$(mktemp -d /dev/shm/contatti.XXXXXX)/c"
+  condivisa=$(mktemp -d /dev/shm/contatti.XXXXXX)
+  rifai "$condivisa/c"
 else
   echo "no tmpfs to build on here"; exit 1
 fi
-rmdir "$memoria"
 echo "the same made on tmpfs"
 
 # a date that is not one is refused, before anything is packaged

@@ -10,7 +10,7 @@
 #   CONTATTI_DATA       its day in UTC, as YYYY-MM-DD: the manual page's date
 # Run as a script (cmake -P) it prints the packages' version, for CI.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  cmake_minimum_required(VERSION 3.20)
+  cmake_minimum_required(VERSION 3.21)
 endif()
 set(CONTATTI_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../pacchetti/changelog)
 get_filename_component(CONTATTI_CHANGELOG ${CONTATTI_CHANGELOG} ABSOLUTE)
