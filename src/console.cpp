@@ -26,8 +26,10 @@ void pausa()
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -356,16 +358,35 @@ bool leggi_byte(int fd, unsigned char& byte)
     }
 }
 
+// Where poll() cannot wait on a terminal (macOS): whether bytes arrive
+// within the wait, looked at every few milliseconds.
+int guarda_la_coda(int fd)
+{
+    const suseconds_t passo_us = 5000;
+    for (suseconds_t atteso_us = 0; atteso_us < resto_del_tasto_us; atteso_us += passo_us) {
+        int in_coda = 0;
+        if (ioctl(fd, FIONREAD, &in_coda) != 0)
+            return -1;
+        if (in_coda > 0)
+            return 1;
+        const struct timespec passo = {0, passo_us * 1000};
+        if (nanosleep(&passo, nullptr) != 0)
+            return -1; // interrupted: the caller waits again
+    }
+    return 0;
+}
+
 // Waits for the terminal to have a byte to read: 1 if it has, 0 if the wait
 // ran out, -1 on an error. select(), not poll(): macOS's poll() does not
 // wait on terminals.
 int pronto(int fd)
 {
     if (fd >= FD_SETSIZE) {
-        // beyond what select() can watch (a parent that leaked descriptors):
-        // poll(), which on macOS ends the key here
+        // beyond what select() can watch (a parent that leaked descriptors)
         struct pollfd attesa = {fd, POLLIN, 0};
         const int n = poll(&attesa, 1, static_cast<int>(resto_del_tasto_us / 1000));
+        if (n > 0 && (attesa.revents & POLLNVAL) != 0)
+            return guarda_la_coda(fd);
         return n > 0 && (attesa.revents & (POLLIN | POLLHUP | POLLERR)) == 0 ? 0 : n;
     }
     fd_set pronti;
@@ -385,6 +406,13 @@ bool segue(int fd)
         if (n >= 0 || errno != EINTR)
             return n > 0;
     }
+}
+
+// The next byte of the key from the terminal `*da_dove`, if it comes in time.
+bool byte_seguente(unsigned char& byte, void* da_dove)
+{
+    const int fd = *static_cast<int*>(da_dove);
+    return segue(fd) && leggi_byte(fd, byte);
 }
 
 // A terminal that would not leave canonical mode hands over whole lines:
@@ -413,7 +441,7 @@ void leggi_tasto(int fd, bool canonico)
     unsigned char primo = 0;
     if (!leggi_byte(fd, primo))
         return;
-    resto_del_tasto(primo, [fd](unsigned char& byte) { return segue(fd) && leggi_byte(fd, byte); });
+    resto_del_tasto(primo, byte_seguente, &fd);
 }
 
 // A terminal that takes no escape sequences, by the usual convention.

@@ -12,6 +12,8 @@ typedef struct {
     std::int32_t telefono;
 } contatto;
 
+const int numero_contatti = 5; // how many the array holds
+
 void array();
 
 int main()
@@ -40,13 +42,13 @@ int main()
 
 void array()
 {
-    contatto rubrica[5];
+    contatto rubrica[numero_contatti];
 
     pulisci_schermo();
     std::cout << "\n\tArray creato in una funzione utilizzando la struttura\n";
     std::cout << "\trinominata con l'istruzione typedef\n";
 
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < numero_contatti; i++) {
         std::cout << "\n\tContatto numero : " << i + 1 << "\n";
         std::cout << "\n\tInserisci il nome : ";
         // the line end left by the previous telephone number

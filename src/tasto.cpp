@@ -20,60 +20,62 @@
 
 namespace {
 
+const unsigned char esc = 0x1b;
+
 bool continuazione(unsigned char b) { return (b & 0xc0) == 0x80; }
 
-void resto_del_carattere(unsigned char primo, const ByteSeguente& seguente)
+void resto_del_carattere(unsigned char primo, ByteSeguente seguente, void* da_dove)
 {
     int attese = primo >= 0xf0 && primo <= 0xf4   ? 3
                  : primo >= 0xe0 && primo <= 0xef ? 2
                  : primo >= 0xc2 && primo <= 0xdf ? 1
                                                   : 0;
     unsigned char byte = 0;
-    while (attese-- > 0 && seguente(byte) && continuazione(byte)) {
+    while (attese-- > 0 && seguente(byte, da_dove) && continuazione(byte)) {
     }
 }
 
 // Up to the final byte of a sequence whose first byte after "[" or "O" is `byte`.
-void fino_al_finale(unsigned char byte, const ByteSeguente& seguente)
+void fino_al_finale(unsigned char byte, ByteSeguente seguente, void* da_dove)
 {
     for (;;) {
         if ((byte >= 0x40 && byte <= 0x7e) || byte == '$')
             return;
         if (byte < 0x20 || byte > 0x3f)
             return; // not part of a sequence
-        if (!seguente(byte))
+        if (!seguente(byte, da_dove))
             return;
     }
 }
 
-void dopo_esc(const ByteSeguente& seguente)
+void dopo_esc(ByteSeguente seguente, void* da_dove)
 {
     unsigned char byte = 0;
-    if (!seguente(byte))
+    if (!seguente(byte, da_dove))
         return; // Esc on its own
-    if (byte == 0x1b && !seguente(byte))
+    if (byte == esc && !seguente(byte, da_dove))
         return; // Alt with Esc
     if (byte == '[') {
-        if (!seguente(byte))
+        if (!seguente(byte, da_dove))
             return; // Alt with [
         if (byte == '[')
-            (void)seguente(byte); // ESC [ [ and one letter
+            (void)seguente(byte, da_dove); // ESC [ [ and one letter
         else
-            fino_al_finale(byte, seguente);
+            fino_al_finale(byte, seguente, da_dove);
     } else if (byte == 'O') {
-        if (seguente(byte))
-            fino_al_finale(byte, seguente);
-    } else if (byte != 0x1b) { // a third ESC: Alt with Alt is no key
-        resto_del_carattere(byte, seguente);
+        if (seguente(byte, da_dove))
+            fino_al_finale(byte, seguente, da_dove);
+    } else if (byte != esc) { // a third ESC: Alt with Alt is no key
+        resto_del_carattere(byte, seguente, da_dove);
     }
 }
 
 } // namespace
 
-void resto_del_tasto(unsigned char primo, const ByteSeguente& seguente)
+void resto_del_tasto(unsigned char primo, ByteSeguente seguente, void* da_dove)
 {
-    if (primo == 0x1b)
-        dopo_esc(seguente);
+    if (primo == esc)
+        dopo_esc(seguente, da_dove);
     else
-        resto_del_carattere(primo, seguente);
+        resto_del_carattere(primo, seguente, da_dove);
 }

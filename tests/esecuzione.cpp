@@ -164,7 +164,7 @@ bool qualcuno_legge(pid_t sessione, const std::string& file)
     return sonno(processi_della_sessione(sessione), {file}).legge;
 }
 
-bool Fermo::da_un_po(bool fermo, const std::string& uscita)
+bool Immobile::da_un_po(bool fermo, const std::string& uscita)
 {
     const auto adesso = std::chrono::steady_clock::now();
     if (!fermo || !fermo_ || con_ != uscita)
@@ -389,7 +389,7 @@ bool Esecuzione::aspetta(const std::function<bool(const std::string&)>& atteso,
                          const std::string& testo)
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
-    Fermo fermo;
+    Immobile fermo;
     while (std::chrono::steady_clock::now() < limite) {
         controlla_fine();
         if (finita_)

@@ -88,7 +88,7 @@ bool qualcuno_legge(pid_t sessione, const std::string& file);
 // ended, with the same output, for a moment (enough for a stir that looks
 // like sleep, under wine a process just started; far less than any
 // deadline). Then nothing more can come, and the wait fails.
-class Fermo {
+class Immobile {
   public:
     // One look: whether it is so now, with this output; true once it has
     // stayed so for that moment.

@@ -113,8 +113,8 @@ class Input {
 Punto dove_attende(const std::string& testo, bool chiuso)
 {
     Input in(testo, chiuso);
-    enum Lettura { nome, cognome, numero, scarto_e_nome };
-    std::vector<std::pair<Punto, Lettura>> letture = {
+    enum CosaLegge { nome, cognome, numero, scarto_e_nome };
+    std::vector<std::pair<Punto, CosaLegge>> letture = {
         {"nome", nome}, {"cognome", cognome}, {"eta", numero}, {"telefono", numero}};
     for (int n = 1; n <= 5; n++) {
         const std::string num = std::to_string(n);

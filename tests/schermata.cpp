@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-Schermata schermata(const std::string& flusso)
+Schermata disegna(const std::string& flusso)
 {
     const int righe = righe_del_terminale, colonne = colonne_del_terminale;
     std::vector<std::string> schermo(righe, std::string(colonne, ' '));

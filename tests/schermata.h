@@ -24,7 +24,7 @@ struct Schermata {
         return righe == altra.righe && riga == altra.riga && colonna == altra.colonna;
     }
 };
-Schermata schermata(const std::string& flusso);
+Schermata disegna(const std::string& flusso);
 
 // The same, for a person to read: each line between bars, then the cursor.
 std::string descrizione(const Schermata& s);

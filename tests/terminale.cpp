@@ -258,7 +258,7 @@ void Terminale::raccogli(int attesa_ms)
 {
     struct pollfd p[3] = {{master_, POLLIN, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
     poll(p, 3, attesa_ms);
-    svuota(master_, schermo_);
+    svuota(master_, ricevuto_);
     svuota(out_, tubo_);
     svuota(err_, errori_);
 }
@@ -317,42 +317,42 @@ void Terminale::aspetta(const std::string& atteso, Lettura dove)
 {
     const std::string dove_attende = dove == Lettura::input ? "at a prompt" : "at the pause";
     const auto limite = std::chrono::steady_clock::now() + scadenza();
-    Fermo fermo;
+    Immobile fermo;
     while (std::chrono::steady_clock::now() < limite) {
         if (adesso(atteso, dove))
             return;
-        if (fermo.da_un_po(niente_piu(), schermo_))
+        if (fermo.da_un_po(niente_piu(), ricevuto_))
             throw std::runtime_error("expected the program " + dove_attende +
-                                     " with another screen: " + differenza(atteso, schermo_) +
+                                     " with another screen: " + differenza(atteso, ricevuto_) +
                                      "the job\n" + come_sta(sessione_));
     }
     throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nwith the program " +
-                             dove_attende + "; the screen is\n" + visibile(schermo_) + "\n" +
-                             differenza(atteso, schermo_) + "and the job\n" + come_sta(sessione_));
+                             dove_attende + "; the screen is\n" + visibile(ricevuto_) + "\n" +
+                             differenza(atteso, ricevuto_) + "and the job\n" + come_sta(sessione_));
 }
 
 bool Terminale::adesso(const std::string& atteso, Lettura dove)
 {
     raccogli(2);
-    return schermo_ == atteso &&
+    return ricevuto_ == atteso &&
            qualcuno_legge(sessione_, dove == Lettura::input ? nome_slave_ : della_pausa_);
 }
 
-void Terminale::aspetta_schermo(const std::string& atteso)
+void Terminale::aspetta_ricevuto(const std::string& atteso)
 {
     const auto limite = std::chrono::steady_clock::now() + scadenza();
-    Fermo fermo;
+    Immobile fermo;
     while (std::chrono::steady_clock::now() < limite) {
         raccogli(2);
-        if (schermo_ == atteso)
+        if (ricevuto_ == atteso)
             return;
-        if (fermo.da_un_po(niente_piu(), schermo_))
+        if (fermo.da_un_po(niente_piu(), ricevuto_))
             throw std::runtime_error(std::string("expected another screen, the program ended or "
                                                  "waiting: ") +
-                                     differenza(atteso, schermo_));
+                                     differenza(atteso, ricevuto_));
     }
     throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nbut it is\n" +
-                             visibile(schermo_) + "\n" + differenza(atteso, schermo_));
+                             visibile(ricevuto_) + "\n" + differenza(atteso, ricevuto_));
 }
 
 void Terminale::aspetta_schermata(const Schermata& attesa)
@@ -360,11 +360,11 @@ void Terminale::aspetta_schermata(const Schermata& attesa)
     const auto limite = std::chrono::steady_clock::now() + scadenza();
     while (std::chrono::steady_clock::now() < limite) {
         raccogli(2);
-        if (schermata(schermo_) == attesa)
+        if (disegna(ricevuto_) == attesa)
             return;
     }
     throw std::runtime_error("expected the screen\n" + descrizione(attesa) + "but it shows\n" +
-                             descrizione(schermata(schermo_)));
+                             descrizione(disegna(ricevuto_)));
 }
 
 std::optional<int> Terminale::evento(int attesa_ms)
@@ -392,7 +392,7 @@ int Terminale::aspetta_evento()
         if (const auto stato = evento(2))
             return *stato;
     throw std::runtime_error("the program neither stopped nor ended; the screen is\n" +
-                             visibile(schermo_));
+                             visibile(ricevuto_));
 }
 
 void Terminale::alla_shell(char comando)
@@ -422,10 +422,10 @@ struct termios Terminale::impostazioni() const
     return t;
 }
 
-const std::string& Terminale::schermo()
+const std::string& Terminale::ricevuto()
 {
     raccogli(0);
-    return schermo_;
+    return ricevuto_;
 }
 
 const std::string& Terminale::tubo()
@@ -462,7 +462,7 @@ long tempo_cpu_della_sessione(pid_t sessione)
     return totale;
 }
 
-void Mostrato::programma_fino_a(std::size_t fine)
+void Previsto::programma_fino_a(std::size_t fine)
 {
     atteso_ += crlf(testo_completo().substr(fatto_, fine - fatto_));
     fatto_ = fine;

@@ -47,9 +47,9 @@ bool dev_tty_sostituibile();
 // What the terminal must show: the program's text, with the terminal's line
 // ends, up to where it waits; each typed line echoed once (by the terminal,
 // not the program); and what else comes between, a clear or a pause prompt.
-class Mostrato {
+class Previsto {
   public:
-    explicit Mostrato(std::string inizio = "") : atteso_(std::move(inizio)) {}
+    explicit Previsto(std::string inizio = "") : atteso_(std::move(inizio)) {}
 
     // The program's text up to where it waits at `punto`, or up to `fine`.
     void programma_fino_a(const Punto& punto) { programma_fino_a(testo_fino_a(punto).size()); }
@@ -101,7 +101,7 @@ class Terminale {
     // is doing; what a program wrote reaches the terminal a moment later.
     // Fails at once when the program has ended, or sleeps reading, with
     // another screen.
-    void aspetta_schermo(const std::string& atteso);
+    void aspetta_ricevuto(const std::string& atteso);
 
     // Waits until the terminal's screen, drawn from all it has been sent,
     // is `attesa`: for programs that draw the screen their own way, as
@@ -141,9 +141,9 @@ class Terminale {
     struct termios impostazioni() const;
     const struct termios& normali() const { return normali_; }
 
-    const std::string& schermo(); // everything the terminal has shown
-    const std::string& tubo();    // standard output, when on a pipe
-    const std::string& errori();  // standard error
+    const std::string& ricevuto(); // everything the terminal has been sent
+    const std::string& tubo();     // standard output, when on a pipe
+    const std::string& errori();   // standard error
     pid_t pid() const { return pid_; }
     pid_t sessione() const { return sessione_; }
 
@@ -166,7 +166,7 @@ class Terminale {
     std::string nome_slave_;
     std::string della_pausa_; // the file the pause reads, as /proc names it
     bool finito_ = false;
-    std::string schermo_;
+    std::string ricevuto_;
     std::string tubo_;
     std::string errori_;
 };

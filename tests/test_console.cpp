@@ -84,11 +84,11 @@ TEST(Console, ExeDelloZipAllaConsole)
     o.programma = cartella + "/contatti.exe";
     o.ambiente = {"WINEPREFIX=" CONTATTI_WINEPREFIX, "WINEDEBUG=-all", "LC_ALL=C"};
     Terminale t(o);
-    Mostrato a;
+    Previsto a;
 
     // the console cleared, then the first screen as it is typed
     a.programma_fino_a("nome");
-    t.aspetta_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(disegna(a.atteso()));
     console_in_lettura(t);
     const std::pair<std::string, Punto> risposte[] = {
         {"Mario", "cognome"}, {"Rossi", "eta"}, {"30", "telefono"}};
@@ -96,18 +96,18 @@ TEST(Console, ExeDelloZipAllaConsole)
         t.digita(riga + "\r");
         a.eco(riga + "\n");
         a.programma_fino_a(punto);
-        t.aspetta_schermata(schermata(a.atteso()));
+        t.aspetta_schermata(disegna(a.atteso()));
     }
     t.digita("5551234\r");
     a.eco("5551234\n");
     a.programma_fino_a(inizio_secondo_schermo());
     a.aggiungi(pausa_di_wine);
-    t.aspetta_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(disegna(a.atteso()));
 
     // it waits there: nothing changes and nothing runs
     const long cpu = tempo_cpu_della_sessione(t.sessione());
     EXPECT_FALSE(t.evento(500).has_value()) << "it did not wait at the pause";
-    EXPECT_EQ(schermata(t.schermo()), schermata(a.atteso()));
+    EXPECT_EQ(disegna(t.ricevuto()), disegna(a.atteso()));
     EXPECT_LE(tempo_cpu_della_sessione(t.sessione()) - cpu, 2);
 
     // A letter, as a person presses one: wine's pause does not end on every
@@ -117,12 +117,12 @@ TEST(Console, ExeDelloZipAllaConsole)
     t.digita("q");
     a.pulito();
     a.programma_fino_a("nome 1");
-    t.aspetta_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(disegna(a.atteso()));
     const std::string nome19 = "abcdefghijklmnopqrs";
     t.digita(nome19 + "\r");
     a.eco(nome19 + "\n");
     a.programma_fino_a("cognome 1");
-    t.aspetta_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(disegna(a.atteso()));
     EXPECT_FALSE(t.evento(300).has_value()) << "it did not wait at the surname";
 
     const std::pair<std::string, Punto> resto[] = {
@@ -139,7 +139,7 @@ TEST(Console, ExeDelloZipAllaConsole)
     const int stato = t.aspetta_evento();
     ASSERT_TRUE(WIFEXITED(stato));
     EXPECT_EQ(WEXITSTATUS(stato), 0);
-    t.aspetta_schermata(schermata(a.atteso()));
+    t.aspetta_schermata(disegna(a.atteso()));
 }
 
 } // namespace

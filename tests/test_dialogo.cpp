@@ -252,6 +252,6 @@ TEST_P(Dialogo, AttendeDoveDeve)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, Dialogo, testing::ValuesIn(casi_di_qui()),
-                         [](const testing::TestParamInfo<Caso>& info) { return info.param.nome; });
+                         [](const testing::TestParamInfo<Caso>& i) { return i.param.nome; });
 
 } // namespace

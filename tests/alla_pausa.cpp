@@ -1,0 +1,112 @@
+#include "alla_pausa.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sys/wait.h>
+#include <thread>
+
+const std::string cancella = "\x1b[H\x1b[2J\x1b[3J";
+const std::string invito = "Premere un tasto per continuare . . . ";
+
+void digita_il_primo_schermo(Terminale& t, PrevistoDaContatti& s)
+{
+    s.programma_fino_a("nome");
+    t.aspetta(s.atteso(), Lettura::input);
+    const std::pair<std::string, Punto> righe[] = {
+        {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}};
+    for (const auto& [riga, punto] : righe) {
+        t.digita(riga);
+        s.eco(riga);
+        s.programma_fino_a(punto);
+        t.aspetta(s.atteso(), Lettura::input);
+    }
+    t.digita("5551234\n");
+    s.eco("5551234\n");
+    s.pausa();
+}
+
+void fino_alla_pausa(Terminale& t, PrevistoDaContatti& s)
+{
+    digita_il_primo_schermo(t, s);
+    t.aspetta(s.atteso(), Lettura::pausa);
+}
+
+void premi(Terminale& t, PrevistoDaContatti& s, const std::string& tasto)
+{
+    t.digita(tasto);
+    s.tasto();
+    t.aspetta(s.atteso(), Lettura::input);
+}
+
+const std::string nome19 = "abcdefghijklmnopqrs\n";
+
+struct termios alla_pausa(const struct termios& prima, const std::optional<struct termios>& fissate)
+{
+    struct termios t = prima;
+    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    t.c_iflag &= static_cast<tcflag_t>(~IXON);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    if (fissate) {
+        auto fisso = [](tcflag_t a, tcflag_t p, tcflag_t f) { return (a & ~f) | (p & f); };
+        t.c_iflag = fisso(t.c_iflag, prima.c_iflag, fissate->c_iflag);
+        t.c_lflag = fisso(t.c_lflag, prima.c_lflag, fissate->c_lflag);
+    }
+    return t;
+}
+
+void resta_fermo(Terminale& t, const PrevistoDaContatti& s)
+{
+    const long cpu = tempo_cpu(t.pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.ricevuto(), s.atteso());
+    EXPECT_LE(tempo_cpu(t.pid()) - cpu, 1);
+}
+
+void atteso_zero(Terminale& t)
+{
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFEXITED(stato)) << "ended by signal " << WTERMSIG(stato);
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_EQ(t.errori(), "");
+}
+
+Opzioni con(bool Opzioni::*scelta)
+{
+    Opzioni o;
+    o.*scelta = true;
+    return o;
+}
+
+Opzioni dal_descrittore(int primo)
+{
+    Opzioni o;
+    o.primo_descrittore = primo;
+    return o;
+}
+
+Opzioni come_su_macos(Opzioni o)
+{
+    o.programma = CONTATTI_BIN_DINAMICO; // a preloaded library reaches no static program
+    o.ambiente.push_back(std::string("LD_PRELOAD=") + CONTATTI_COME_MACOS);
+    return o;
+}
+
+const char* const non_come_macos = "the library that answers as macOS is this machine's, "
+                                   "preloaded into this machine's build: the emulated "
+                                   "program has neither";
+
+Opzioni ignorando(int segnale)
+{
+    Opzioni o;
+    o.ignorati = {segnale};
+    return o;
+}
+
+Opzioni in_sessione_propria()
+{
+    Opzioni o;
+    o.nuova_sessione = true;
+    return o;
+}

@@ -1,0 +1,589 @@
+// Stops and job control at the pause: Ctrl-Z, SIGSTOP, the background and
+// fg, settings changed meanwhile, a stop at every call of the pause made to
+// happen, a job started in the background, an orphaned one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "alla_pausa.h"
+#include "dialogo.h"
+#include "esecuzione.h"
+#include "terminale.h"
+
+namespace {
+
+// Stopped at the pause and continued, as a shell does it: whatever the
+// stop, back in the foreground the pause shows its prompt again, waits with
+// its own settings, and one key ends it. A stop it can see (Ctrl-Z) leaves
+// the terminal as the pause found it; continued in the background, it leaves
+// the terminal alone, the shell's, and stops as soon as it reads (SIGTTIN),
+// or, with SIGTTIN ignored, runs through to its end. A stopped job sent a
+// signal and then SIGCONT, as `kill %1` does, ends by that signal at once,
+// the shell's settings untouched. Settings the person makes while the job is
+// stopped, at the shell or from another terminal, are the ones it then waits
+// from and puts back; a continue with no stop changes none. A terminal that
+// keeps a flag fixed changes nothing of this.
+enum class Azione {
+    ctrl_z,
+    sigstop,
+    sigtstp,
+    sigttin,
+    sigcont,
+    in_sfondo,
+    in_primo_piano,
+    stty,
+    altro_in_primo_piano, // the shell gives the terminal to another job
+    intr_altrove,         // stty intr ^X from another terminal
+    isig_altrove,         // stty -isig from another terminal
+    velocita_altrove      // stty 9600 from another terminal
+};
+
+// One thing done to the job, and the stop it brings, if any.
+struct Mossa {
+    Azione azione;
+    std::optional<int> fermata = std::nullopt;
+};
+
+struct Fermata {
+    std::string nome;
+    std::vector<Mossa> mosse;
+    int fine = 0; // sent with SIGCONT after the steps; or 0: a key ends the pause
+    Opzioni opzioni = {};
+    std::string tasto = "\r";   // the key that ends the pause
+    bool fino_in_fondo = false; // no key: it runs to its end by itself
+};
+
+void PrintTo(const Fermata& f, std::ostream* os) { *os << f.nome; }
+
+class FermateAllaPausa : public testing::TestWithParam<Fermata> {};
+
+TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
+{
+    const Fermata& f = GetParam();
+    const std::optional<struct termios>& fissate = f.opzioni.fissate;
+    if (fissate && !fissabili())
+        GTEST_SKIP() << "locking a terminal's flags (TIOCSLCKTRMIOS) needs root";
+    if (f.opzioni.programma == CONTATTI_BIN_DINAMICO && sotto_emulatore())
+        GTEST_SKIP() << non_come_macos;
+    Terminale t(f.opzioni);
+    PrevistoDaContatti s;
+    struct termios prima = t.impostazioni();
+    fino_alla_pausa(t, s);
+    EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima, fissate), t.impostazioni()));
+
+    for (const auto& [azione, fermata] : f.mosse) {
+        bool alla_pausa_adesso = true; // in the foreground, waiting for its key
+        struct termios altrove = t.impostazioni();
+        switch (azione) {
+        case Azione::ctrl_z:
+            t.digita("\x1a");
+            break;
+        case Azione::sigstop:
+            kill(t.pid(), SIGSTOP);
+            break;
+        case Azione::sigtstp:
+            kill(t.pid(), SIGTSTP);
+            break;
+        case Azione::sigttin:
+            kill(t.pid(), SIGTTIN);
+            break;
+        case Azione::sigcont:
+            kill(t.pid(), SIGCONT);
+            s.ripresa();
+            break;
+        case Azione::stty:
+            t.stty();
+            prima = dopo_stty(prima);
+            continue; // the job is still stopped
+        case Azione::intr_altrove:
+        case Azione::isig_altrove:
+        case Azione::velocita_altrove:
+            for (struct termios* cambiate : {&altrove, &prima}) {
+                if (azione == Azione::intr_altrove)
+                    cambiate->c_cc[VINTR] = 0x18;
+                else if (azione == Azione::isig_altrove)
+                    cambiate->c_lflag &= static_cast<tcflag_t>(~ISIG);
+                else if (cfsetispeed(cambiate, B9600) != 0 || cfsetospeed(cambiate, B9600) != 0)
+                    FAIL() << "no 9600 baud";
+            }
+            t.imposta(altrove);
+            continue; // the job is still stopped
+        case Azione::in_sfondo:
+            t.in_sfondo();
+            alla_pausa_adesso = false;
+            break;
+        case Azione::in_primo_piano:
+            t.in_primo_piano();
+            s.ripresa();
+            break;
+        case Azione::altro_in_primo_piano:
+            t.altro_in_primo_piano();
+            break;
+        }
+        if (!fermata) {
+            if (!alla_pausa_adesso)
+                continue;
+            t.aspetta(s.atteso(), Lettura::pausa);
+            EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima, fissate), t.impostazioni()))
+                << "not the pause's settings";
+            continue;
+        }
+        const int stato = t.aspetta_evento();
+        ASSERT_TRUE(WIFSTOPPED(stato));
+        EXPECT_EQ(WSTOPSIG(stato), *fermata);
+        if (azione == Azione::ctrl_z) {
+            EXPECT_TRUE(stesse_impostazioni(prima, t.all_evento())) << "stopped with echo off";
+        }
+        if (azione == Azione::in_sfondo) {
+            EXPECT_TRUE(stesse_impostazioni(da_editor(prima), t.all_evento()))
+                << "changed the terminal from the background";
+        }
+    }
+
+    if (f.fino_in_fondo) {
+        atteso_zero(t);
+        EXPECT_TRUE(stesse_impostazioni(da_editor(prima), t.impostazioni()))
+            << "changed the terminal from the background";
+        return;
+    }
+    if (const int fine = f.fine) {
+        kill(-t.pid(), fine);
+        kill(-t.pid(), SIGCONT);
+        const auto attimo = static_cast<int>(un_attimo().count());
+        const std::optional<int> stato = t.evento(attimo);
+        ASSERT_TRUE(stato.has_value()) << "still there " << attimo << " ms later";
+        ASSERT_TRUE(WIFSIGNALED(*stato)) << (WIFSTOPPED(*stato) ? "stopped again" : "ended");
+        EXPECT_EQ(WTERMSIG(*stato), fine);
+        EXPECT_TRUE(stesse_impostazioni(da_editor(prima), t.impostazioni()))
+            << "changed the shell's settings";
+        EXPECT_EQ(t.ricevuto(), s.atteso());
+        return;
+    }
+
+    premi(t, s, f.tasto);
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+    // nothing of the key is left for the next answer
+    t.digita(nome19);
+    s.eco(nome19);
+    s.programma_fino_a("cognome 1");
+    t.aspetta(s.atteso(), Lettura::input);
+}
+
+const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azione::sigtstp,
+             sigttin = Azione::sigttin, sigcont = Azione::sigcont, bg = Azione::in_sfondo,
+             fg = Azione::in_primo_piano, stty = Azione::stty, altro = Azione::altro_in_primo_piano,
+             intr_altrove = Azione::intr_altrove, isig_altrove = Azione::isig_altrove,
+             velocita_altrove = Azione::velocita_altrove;
+
+// A terminal that keeps these flags as they are (a driver that takes only
+// part of a change and reports success).
+Opzioni fissando(tcflag_t iflag, tcflag_t lflag)
+{
+    Opzioni o;
+    o.fissate = termios{};
+    o.fissate->c_iflag = iflag;
+    o.fissate->c_lflag = lflag;
+    return o;
+}
+
+// Started with SIGTTIN ignored, so that reading from the background fails
+// instead of stopping it; and also SIGTTOU, on a terminal set `stty tostop`.
+Opzioni lettura_in_sfondo_ignorata(bool anche_ttou)
+{
+    Opzioni o;
+    o.ignorati = {SIGTTIN};
+    if (anche_ttou) {
+        o.ignorati.push_back(SIGTTOU);
+        o.tostop = true;
+    }
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fermate, FermateAllaPausa,
+    testing::Values(
+        Fermata{"ctrl_z", {{ctrl_z, SIGTSTP}, {fg}}},
+        Fermata{"due_volte_ctrl_z", {{ctrl_z, SIGTSTP}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
+        Fermata{"sigstop", {{sigstop, SIGSTOP}, {fg}}},
+        Fermata{"sigttin", {{sigttin, SIGTTIN}, {fg}}},
+        Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}, {fg}}},
+        Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTIN}, {fg}}},
+        Fermata{"ctrl_z_term", {{ctrl_z, SIGTSTP}}, SIGTERM},
+        Fermata{"ctrl_z_hup", {{ctrl_z, SIGTSTP}}, SIGHUP},
+        Fermata{"ctrl_z_bg_term", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGTERM},
+        Fermata{"ctrl_z_bg_hup", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGHUP},
+        Fermata{"sigstop_term", {{sigstop, SIGSTOP}}, SIGTERM}, Fermata{"sigcont", {{sigcont}}},
+        Fermata{"ctrl_z_stty_fg", {{ctrl_z, SIGTSTP}, {stty}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
+        Fermata{"sigstop_stty_fg", {{sigstop, SIGSTOP}, {stty}, {fg}}},
+        Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}, 0, ignorando(SIGCONT)},
+        // stopped and continued by a parent that leaves the terminal alone:
+        // Ctrl-C, no longer the terminal's interrupt, is a key like any other
+        Fermata{"sigstop_intr_altrove",
+                {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}},
+                0,
+                con(&Opzioni::senza_controllo_dei_lavori),
+                "\x03"},
+        Fermata{"sigstop_isig_altrove",
+                {{sigstop, SIGSTOP}, {isig_altrove}, {sigcont}},
+                0,
+                con(&Opzioni::senza_controllo_dei_lavori),
+                "\x03"},
+        Fermata{"sigstop_velocita_altrove",
+                {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}},
+                0,
+                con(&Opzioni::senza_controllo_dei_lavori)},
+        // where the speeds are not among the flags, as on macOS
+        Fermata{"sigstop_velocita_altrove_come_su_macos",
+                {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}},
+                0,
+                come_su_macos(con(&Opzioni::senza_controllo_dei_lavori))},
+        // in the background, the terminal is not its to put back
+        Fermata{"altro_in_primo_piano_sigtstp", {{altro}, {sigtstp, SIGTSTP}, {fg}}},
+        Fermata{"ctrl_z_bg_ttin_ignorato",
+                {{ctrl_z, SIGTSTP}, {bg}},
+                0,
+                lettura_in_sfondo_ignorata(false),
+                "",
+                true},
+        Fermata{"ctrl_z_bg_tostop_ttou_ignorato",
+                {{ctrl_z, SIGTSTP}, {bg}},
+                0,
+                lettura_in_sfondo_ignorata(true),
+                "",
+                true},
+        // a terminal that would not turn flow control off, or leave canonical
+        // mode: the pause still waits, for a whole line then
+        Fermata{"sigcont_ixon_fisso", {{sigcont}}, 0, fissando(IXON, 0)},
+        Fermata{"icanon_fisso", {}, 0, fissando(0, ICANON), "xyz\r"}),
+    [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
+
+// A job started in the background reaches the pause while the shell sits at
+// its prompt, its line editor holding the terminal: the pause waits, stopped,
+// until fg, and takes and puts back the terminal's normal settings, not the
+// editor's. So too when the job was started with SIGTTOU ignored or blocked,
+// which would otherwise let it set the terminal from the background.
+struct SegnaliDiPartenza {
+    std::string nome;
+    std::vector<int> ignorati;
+    std::vector<int> bloccati;
+};
+
+void PrintTo(const SegnaliDiPartenza& p, std::ostream* os) { *os << p.nome; }
+
+class InSfondo : public testing::TestWithParam<SegnaliDiPartenza> {};
+
+TEST_P(InSfondo, AttendeIlPrimoPiano)
+{
+    Opzioni o;
+    o.input = "Mario\nRossi\n30\n5551234\n";
+    o.in_sfondo = true;
+    o.ignorati = GetParam().ignorati;
+    o.bloccati = GetParam().bloccati;
+    Terminale t(o);
+    const struct termios normali = t.normali();
+
+    int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFSTOPPED(stato));
+    EXPECT_EQ(WSTOPSIG(stato), SIGTTOU);
+    EXPECT_TRUE(stesse_impostazioni(da_editor(normali), t.all_evento()));
+
+    const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
+    t.in_primo_piano();
+    t.aspetta(cancella + primo + invito, Lettura::pausa);
+    EXPECT_TRUE(stesse_impostazioni(alla_pausa(normali), t.impostazioni()));
+
+    t.digita("k");
+    atteso_zero(t);
+    EXPECT_TRUE(stesse_impostazioni(normali, t.impostazioni()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sfondo, InSfondo,
+                         testing::Values(SegnaliDiPartenza{"ttou_predefinito", {}, {}},
+                                         SegnaliDiPartenza{"ttou_ignorato", {SIGTTOU}, {}},
+                                         SegnaliDiPartenza{"ttou_bloccato", {}, {SIGTTOU}}),
+                         [](const testing::TestParamInfo<SegnaliDiPartenza>& i) {
+                             return i.param.nome;
+                         });
+
+// A stop at the worst instant, made to happen: strace delivers SIGTSTP as
+// the program enters one system call of the pause, each of them in turn,
+// from opening the terminal to closing it, and then each call of the
+// Ctrl-C handler. Wherever it falls, the program stops with the terminal as
+// the pause found it; the person changes a setting at the shell and brings
+// it back with fg; it waits at the pause with its own settings (its prompt
+// shown again if the stop fell while the pause held the terminal), and
+// leaves the terminal as the person last set it.
+struct Chiamata {
+    std::string nome;
+    int volta; // as strace's when= counts: the how-many-th call of that name
+};
+
+std::string leggi(const std::string& file)
+{
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int quante(const std::string& testo, const std::string& cosa)
+{
+    int n = 0;
+    for (auto i = testo.find(cosa); i != std::string::npos; i = testo.find(cosa, i + 1))
+        n++;
+    return n;
+}
+
+// Under an emulator strace sees the emulator's calls: those it makes for its
+// own memory come more or fewer from run to run, so the N-th of them may fall
+// anywhere, before the pause too. The program's pause makes none of them.
+bool dell_emulatore(const std::string& nome)
+{
+    static const char* const sue[] = {"brk",     "mmap",   "munmap", "mprotect",
+                                      "madvise", "mremap", "futex"};
+    return sotto_emulatore() && std::find(std::begin(sue), std::end(sue), nome) != std::end(sue);
+}
+
+// The calls of a trace after the first line that holds `da`, up to one named
+// `fino_a` if any. Of a run of calls of one name (the handlers set for
+// every signal, one by one) only the first and the last: a stop between
+// two of them finds the program as it finds it at either.
+std::vector<Chiamata> chiamate(const std::string& traccia, const std::string& da,
+                               const std::string& fino_a)
+{
+    std::istringstream righe(traccia);
+    std::map<std::string, int> volte;
+    std::vector<Chiamata> elenco;
+    bool dentro = false;
+    for (std::string riga; std::getline(righe, riga);) {
+        dentro = dentro || riga.find(da) != std::string::npos;
+        const auto aperta = riga.find('(');
+        if (riga.rfind("---", 0) == 0 || riga.rfind("+++", 0) == 0 || aperta == std::string::npos)
+            continue;
+        const std::string nome = riga.substr(0, aperta);
+        const int volta = ++volte[nome];
+        if (dentro && !dell_emulatore(nome))
+            elenco.push_back({nome, volta});
+        if (dentro && nome == fino_a)
+            break;
+    }
+    std::vector<Chiamata> estremi;
+    for (std::size_t i = 0; i < elenco.size(); i++)
+        if (i == 0 || i + 1 == elenco.size() || elenco[i - 1].nome != elenco[i].nome ||
+            elenco[i + 1].nome != elenco[i].nome)
+            estremi.push_back(elenco[i]);
+    return estremi;
+}
+
+// The program itself, strace's child.
+pid_t programma_sotto(pid_t strace)
+{
+    const std::string figli =
+        "/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) + "/children";
+    pid_t pid = 0;
+    std::ifstream(figli) >> pid;
+    return pid;
+}
+
+class ConStrace {
+  public:
+    // One run to the pause, then a key (or Ctrl-C, sent as SIGINT to the
+    // program alone, not to strace); SIGTSTP at `chiamata` unless its name is
+    // empty. The rest of the key, if any, is typed while the program is
+    // stopped, and a 19-letter name then shows that none of it was lost.
+    // Returns the trace.
+    std::string corsa(const Chiamata& chiamata, bool ctrl_c, const std::string& tasto = "\r",
+                      const std::string& resto = "")
+    {
+        const std::string traccia = cartella_.percorso() + "/traccia";
+        Opzioni o;
+        o.davanti = {strace_, "-o", traccia};
+        if (!chiamata.nome.empty())
+            for (const std::string& e :
+                 {"trace=" + chiamata.nome, "inject=" + chiamata.nome + ":signal=SIGTSTP:when=" +
+                                                std::to_string(chiamata.volta)}) {
+                o.davanti.push_back("-e");
+                o.davanti.push_back(e);
+            }
+        Terminale t(o);
+        PrevistoDaContatti s;       // no stop, or one that fell outside the pause's hold
+        PrevistoDaContatti ripreso; // continued while the pause held: its prompt again
+        struct termios prima = t.normali();
+        int fermate = 0;
+        auto arrivato = [&](Lettura dove) {
+            return t.adesso(s.atteso(), dove) || (fermate > 0 && t.adesso(ripreso.atteso(), dove));
+        };
+
+        // Meets each stop strace reports as a shell would, until `fatto`.
+        auto attraverso_le_fermate = [&](const std::function<bool()>& fatto) {
+            const auto limite = std::chrono::steady_clock::now() + scadenza();
+            while (std::chrono::steady_clock::now() < limite) {
+                const int viste = quante(leggi(traccia), "--- stopped by SIGTSTP");
+                if (viste > fermate) {
+                    fermate = viste;
+                    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()))
+                        << "stopped with the pause's settings";
+                    if (viste == 1 && !resto.empty()) {
+                        t.digita(resto);
+                        // the terminal echoes it a moment later: before the
+                        // pause is continued and turns echo off
+                        const auto echeggiato = std::chrono::steady_clock::now() + scadenza();
+                        while (t.ricevuto().size() < resto.size() ||
+                               t.ricevuto().compare(t.ricevuto().size() - resto.size(),
+                                                    resto.size(), resto) != 0) {
+                            if (std::chrono::steady_clock::now() > echeggiato)
+                                throw std::runtime_error("the rest of the key was not echoed");
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
+                    }
+                    // a setting made at the shell meanwhile is the one kept
+                    t.stty();
+                    prima = dopo_stty(prima);
+                    t.in_primo_piano();
+                }
+                if (fatto())
+                    return;
+            }
+            throw std::runtime_error(
+                "SIGTSTP at " + chiamata.nome + " #" + std::to_string(chiamata.volta) + ", " +
+                std::to_string(fermate) + " stop(s) seen: expected the screen\n" +
+                visibile(s.atteso()) + "\nbut it is\n" + visibile(t.ricevuto()) +
+                "\nand the job\n" + come_sta(t.sessione()));
+        };
+
+        digita_il_primo_schermo(t, s);
+        ripreso = s;
+        ripreso.aggiungi(resto); // typed while stopped: echoed as the terminal then was
+        ripreso.ripresa();
+        attraverso_le_fermate([&] { return arrivato(Lettura::pausa); });
+        EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima), t.impostazioni()));
+
+        if (ctrl_c) {
+            kill(programma_sotto(t.pid()), SIGINT);
+            std::optional<int> stato;
+            attraverso_le_fermate([&] { return (stato = t.evento(2)).has_value(); });
+            EXPECT_TRUE(WIFSIGNALED(*stato) && WTERMSIG(*stato) == SIGINT);
+        } else {
+            t.digita(tasto);
+            for (PrevistoDaContatti* schermo : {&s, &ripreso}) {
+                schermo->tasto();
+            }
+            attraverso_le_fermate([&] { return arrivato(Lettura::input); });
+            if (!resto.empty()) {
+                t.digita(nome19);
+                for (PrevistoDaContatti* schermo : {&s, &ripreso}) {
+                    schermo->eco(nome19);
+                    schermo->programma_fino_a("cognome 1");
+                }
+                attraverso_le_fermate([&] { return arrivato(Lettura::input); });
+            }
+            if (!chiamata.nome.empty()) {
+                EXPECT_EQ(fermate, 1) << "the injected stop never came";
+            }
+        }
+        EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+        return leggi(traccia);
+    }
+
+    const std::string strace_ = percorso_di("strace");
+
+  private:
+    Cartella cartella_;
+};
+
+// qemu-riscv64 7 (Debian 12's) runs a signal handler without blocking its
+// sa_mask, which no kernel does: tests/sa_mask.c shows it, in a few lines of
+// its own, and CI runs it under each emulator. A SIGTSTP that falls inside
+// the Ctrl-C handler is then taken there, before the terminal is put back.
+bool ignora_sa_mask()
+{
+    const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO");
+    if (strumento == nullptr || std::string(strumento).rfind("qemu-riscv64", 0) != 0)
+        return false;
+    std::string versione;
+    if (FILE* f = popen("qemu-riscv64 --version", "r")) {
+        char riga[256] = "";
+        if (std::fgets(riga, sizeof riga, f) != nullptr)
+            versione = riga;
+        pclose(f);
+    }
+    return versione.find(" version 7.") != std::string::npos;
+}
+
+TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
+{
+    ConStrace c;
+    if (c.strace_.empty())
+        GTEST_SKIP() << "strace is not installed (Debian: strace)";
+
+    for (const bool ctrl_c : {false, true}) {
+        const std::string traccia = c.corsa({}, ctrl_c);
+        const auto elenco = ctrl_c ? chiamate(traccia, "--- SIGINT", "")
+                                   : chiamate(traccia, "\"/dev/tty\"", "close");
+        ASSERT_GE(elenco.size(), 4u) << traccia;
+        if (ctrl_c && ignora_sa_mask()) {
+            std::cout << "[ SKIPPED  ] the " << elenco.size()
+                      << " stops inside the Ctrl-C handler: qemu-riscv64 7 ignores a handler's "
+                         "sa_mask (tests/sa_mask.c), so SIGTSTP is taken inside it\n";
+            continue;
+        }
+        for (const Chiamata& chiamata : elenco) {
+            SCOPED_TRACE((ctrl_c ? "Ctrl-C, SIGTSTP at " : "SIGTSTP at ") + chiamata.nome + " #" +
+                         std::to_string(chiamata.volta));
+            c.corsa(chiamata, ctrl_c);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    // A stop while the rest of a key is awaited, the rest typed meanwhile:
+    // once continued the wait goes on, and the key is taken whole.
+    const auto elenco = chiamate(c.corsa({}, false, "\x1b[A"), "\"/dev/tty\"", "close");
+    const auto attesa = std::find_if(elenco.begin(), elenco.end(), [](const Chiamata& ch) {
+        return ch.nome.find("select") != std::string::npos;
+    });
+    ASSERT_NE(attesa, elenco.end()) << "no wait for the rest of a key";
+    SCOPED_TRACE("SIGTSTP at " + attesa->nome + " #" + std::to_string(attesa->volta) +
+                 ", the rest of the key typed while stopped");
+    c.corsa(*attesa, false, "\x1b", "[A");
+}
+
+// A job left in the background by a script that has ended (an orphaned
+// process group) can never be brought to the foreground: the pause neither
+// waits nor shows its prompt, nor spins, and the program runs through.
+TEST(Terminale, OrfanoInSfondoNonAttende)
+{
+    Opzioni o;
+    o.input = "Mario\nRossi\n30\n5551234\n";
+    o.in_sfondo = true;
+    // sh gives a background job /dev/null for input unless told otherwise
+    // and it starts once the script has ended, or it could reach the pause
+    // before, still a job the shell can bring back, and stop there
+    o.davanti = {"/bin/sh", "-c",
+                 "exec 3<&0; (while kill -0 $$ 2>/dev/null; do sleep 0.01; done; "
+                 "exec \"$0\" \"$@\" <&3 3<&-) &"};
+    Terminale t(o);
+    const std::string testo = testo_completo();
+    const std::size_t secondo = inizio_secondo_schermo();
+    t.aspetta_ricevuto(cancella + crlf(testo.substr(0, secondo)) + cancella +
+                       crlf(testo.substr(secondo)));
+    // then it ends, leaving the session to the shell alone
+    const auto limite = std::chrono::steady_clock::now() + scadenza();
+    while (processi_della_sessione(t.sessione()).size() > 1 &&
+           std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(processi_della_sessione(t.sessione()).size(), 1u) << "the program did not end";
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// The pause at a terminal, and the keys it takes: the clear sequence, a
+// whole key taken from the terminal itself however the program is started
+// and whatever the terminal is, the settings put back; the README's own
+// dialogue; output to a file; answers from a file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "alla_pausa.h"
+#include "dialogo.h"
+#include "esecuzione.h"
+#include "terminale.h"
+
+namespace {
+
+TEST(Terminale, UnaCorsaTipica)
+{
+    Terminale t;
+    PrevistoDaContatti s;
+    const struct termios prima = t.impostazioni();
+    fino_alla_pausa(t, s);
+
+    EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima), t.impostazioni()));
+
+    resta_fermo(t, s);
+
+    premi(t, s, "x");
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+    resta_fermo(t, s);
+
+    for (int n = 1; n <= 5; n++) {
+        const std::string num = std::to_string(n);
+        const std::pair<std::string, Punto> righe[] = {
+            {"Anna\n", "cognome " + num},
+            {"Bianchi\n", "eta " + num},
+            {"2" + num + "\n", "telefono " + num},
+            {"55" + num + "\n", n < 5 ? "nome " + std::to_string(n + 1) : "fine"}};
+        for (const auto& [riga, punto] : righe) {
+            t.digita(riga);
+            s.eco(riga);
+            s.programma_fino_a(punto);
+            if (punto != "fine")
+                t.aspetta(s.atteso(), Lettura::input);
+        }
+    }
+    atteso_zero(t);
+    t.aspetta_ricevuto(s.atteso());
+}
+
+// The README's "What it asks": its code blocks, each as its lines.
+std::vector<std::vector<std::string>> blocchi_del_leggimi()
+{
+    std::ifstream leggimi(CONTATTI_LEGGIMI);
+    std::vector<std::vector<std::string>> blocchi;
+    bool nella_parte = false, nel_blocco = false;
+    for (std::string riga; std::getline(leggimi, riga);) {
+        if (riga.rfind("## ", 0) == 0)
+            nella_parte = riga == "## What it asks";
+        else if (nella_parte && riga.rfind("```", 0) == 0) {
+            nel_blocco = !nel_blocco;
+            if (nel_blocco)
+                blocchi.emplace_back();
+        } else if (nel_blocco)
+            blocchi.back().push_back(riga);
+    }
+    return blocchi;
+}
+
+// What a block shows typed: the text after each prompt's " : ".
+std::vector<std::string> risposte(const std::vector<std::string>& blocco)
+{
+    std::vector<std::string> r;
+    for (const auto& riga : blocco)
+        if (const auto dove = riga.find(" : "); riga.find("Inserisci") != std::string::npos)
+            r.push_back(riga.substr(dove + 3));
+    return r;
+}
+
+// Lines as a terminal of ours shows them, tabs and all.
+std::vector<std::string> come_mostrate(const std::vector<std::string>& righe)
+{
+    std::string testo;
+    for (const auto& riga : righe)
+        testo += riga + "\n";
+    return disegna(crlf(testo)).righe;
+}
+
+// The README's sample dialogue is what the program shows for the answers
+// typed in it: the whole first screen at the pause, and the second one up
+// to where the README leaves off ("...").
+TEST(Terminale, IlDialogoDelReadme)
+{
+    const auto blocchi = blocchi_del_leggimi();
+    ASSERT_EQ(blocchi.size(), 2u) << CONTATTI_LEGGIMI << ": 'What it asks' shows two screens";
+    const auto primo = risposte(blocchi[0]), secondo = risposte(blocchi[1]);
+    ASSERT_EQ(primo.size(), 4u);
+    ASSERT_EQ(secondo.size(), 4u);
+
+    Terminale t;
+    PrevistoDaContatti s;
+    const Punto punti[] = {"nome", "cognome", "eta", "telefono"};
+    for (std::size_t i = 0; i < 4; i++) {
+        s.programma_fino_a(punti[i]);
+        t.aspetta(s.atteso(), Lettura::input);
+        t.digita(primo[i] + "\n");
+        s.eco(primo[i] + "\n");
+    }
+    s.pausa();
+    t.aspetta(s.atteso(), Lettura::pausa);
+    EXPECT_EQ(come_mostrate(blocchi[0]), disegna(t.ricevuto()).righe)
+        << "the README's first screen, then the program's";
+
+    premi(t, s, "x");
+    for (std::size_t i = 0; i < 4; i++) {
+        t.digita(secondo[i] + "\n");
+        s.eco(secondo[i] + "\n");
+        s.programma_fino_a(i < 3 ? punti[i + 1] + " 1" : Punto("nome 2"));
+        t.aspetta(s.atteso(), Lettura::input);
+    }
+    auto mostrato = come_mostrate(blocchi[1]);
+    ASSERT_FALSE(mostrato.empty());
+    ASSERT_EQ(mostrato.back().find_first_not_of(" "), mostrato.back().find("..."))
+        << "the README's second screen ends with '...'";
+    mostrato.pop_back();
+    const auto schermo = disegna(t.ricevuto()).righe;
+    ASSERT_GE(schermo.size(), mostrato.size());
+    const std::vector<std::string> inizio(schermo.begin(),
+                                          schermo.begin() + static_cast<long>(mostrato.size()));
+    EXPECT_EQ(mostrato, inizio) << "the README's second screen, then the start of the program's";
+}
+
+// A key at the pause is consumed whole: a 19-character name typed next is
+// still taken whole, and the program waits at the surname.
+struct Tasto {
+    std::string nome;
+    std::string byte;
+    std::string poi = ""; // the rest of the key, arriving once it waits for it (over ssh, say)
+};
+
+void PrintTo(const Tasto& t, std::ostream* os) { *os << t.nome; }
+
+class TastiAllaPausa : public testing::TestWithParam<Tasto> {};
+
+void nulla_resta(const Tasto& tasto, const Opzioni& o)
+{
+    Terminale t(o);
+    PrevistoDaContatti s;
+    const struct termios prima = t.impostazioni();
+    fino_alla_pausa(t, s);
+
+    const auto premuto = std::chrono::steady_clock::now();
+    t.digita(tasto.byte);
+    if (!tasto.poi.empty()) {
+        t.aspetta_il_resto();
+        t.digita(tasto.poi);
+    }
+    s.tasto();
+    t.aspetta(s.atteso(), Lettura::input);
+    EXPECT_LT(std::chrono::steady_clock::now() - premuto, un_attimo())
+        << "the pause held on after its key";
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+
+    t.digita(nome19);
+    s.eco(nome19);
+    s.programma_fino_a("cognome 1");
+    t.aspetta(s.atteso(), Lettura::input);
+}
+
+TEST_P(TastiAllaPausa, NonLascianoNulla) { nulla_resta(GetParam(), {}); }
+
+// However the program is started, the pause takes a key whole and puts the
+// settings back: with no controlling terminal (setsid), or one whose
+// /dev/tty is no terminal (a sandbox's /dev/null), on standard input, the
+// terminal the person types at; with the terminal on a descriptor beyond
+// what select() can watch (a parent that leaked descriptors), too.
+struct ModoDiAvvio {
+    std::string nome;
+    Opzioni opzioni;
+};
+
+void PrintTo(const ModoDiAvvio& a, std::ostream* os) { *os << a.nome; }
+
+class AvviiAllaPausa : public testing::TestWithParam<ModoDiAvvio> {};
+
+TEST_P(AvviiAllaPausa, UnTastoInteroComunque)
+{
+    if (GetParam().opzioni.dev_tty_nullo && !dev_tty_sostituibile())
+        GTEST_SKIP() << "putting /dev/null in place of /dev/tty needs a mount namespace: root";
+    if (GetParam().opzioni.programma == CONTATTI_BIN_DINAMICO && sotto_emulatore())
+        GTEST_SKIP() << non_come_macos;
+    nulla_resta(Tasto{"freccia", "\x1b[A"}, GetParam().opzioni);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Avvii, AvviiAllaPausa,
+    testing::Values(ModoDiAvvio{"senza_terminale_di_controllo", con(&Opzioni::nuova_sessione)},
+                    ModoDiAvvio{"dev_tty_non_terminale", con(&Opzioni::dev_tty_nullo)},
+                    ModoDiAvvio{"descrittore_oltre_fd_setsize", dal_descrittore(FD_SETSIZE)},
+                    // there, poll() in place of select(); where poll() cannot
+                    // wait on a terminal, as on macOS, the rest of the key is
+                    // still taken, not left for the name
+                    ModoDiAvvio{"descrittore_oltre_fd_setsize_come_su_macos",
+                                come_su_macos(dal_descrittore(FD_SETSIZE))}),
+    [](const testing::TestParamInfo<ModoDiAvvio>& i) { return i.param.nome; });
+
+// On a dumb terminal no escape sequence is written: the clears write
+// nothing, and the prompt shown again after a stop only goes back to the
+// start of its line. A terminal that does not say what it is gets them.
+struct TipoDiTerminale {
+    std::string nome;
+    std::string term; // as the environment gives it: TERM=..., or TERM alone for none
+    bool muto;
+};
+
+void PrintTo(const TipoDiTerminale& t, std::ostream* os) { *os << t.nome; }
+
+class TipiDiTerminale : public testing::TestWithParam<TipoDiTerminale> {};
+
+TEST_P(TipiDiTerminale, SequenzeSoloSeLePrende)
+{
+    Opzioni o;
+    o.ambiente = {GetParam().term};
+    Terminale t(o);
+    PrevistoDaContatti s(GetParam().muto);
+    fino_alla_pausa(t, s);
+
+    kill(t.pid(), SIGSTOP);
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFSTOPPED(stato));
+    t.in_primo_piano();
+    s.ripresa();
+    t.aspetta(s.atteso(), Lettura::pausa);
+
+    premi(t, s, "\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminale, TipiDiTerminale,
+                         testing::Values(TipoDiTerminale{"muto", "TERM=dumb", true},
+                                         TipoDiTerminale{"senza_nome", "TERM", false},
+                                         TipoDiTerminale{"xterm", "TERM=xterm-256color", false}),
+                         [](const testing::TestParamInfo<TipoDiTerminale>& i) {
+                             return i.param.nome;
+                         });
+
+// The same keys where poll() cannot wait on a terminal, as on macOS: the
+// rest of a key must still be waited for, and taken.
+TEST_P(TastiAllaPausa, NonLascianoNullaComeSuMacos)
+{
+    if (sotto_emulatore())
+        GTEST_SKIP() << non_come_macos;
+    nulla_resta(GetParam(), come_su_macos());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasti, TastiAllaPausa,
+    testing::Values(Tasto{"lettera", "q"}, Tasto{"invio", "\r"}, Tasto{"spazio", " "},
+                    Tasto{"ctrl_s", "\x13"}, Tasto{"ctrl_q", "\x11"}, Tasto{"ctrl_d", "\x04"},
+                    Tasto{"freccia", "\x1b[A"}, Tasto{"f1", "\x1bOP"}, Tasto{"f5", "\x1b[15~"},
+                    Tasto{"f1_console_linux", "\x1b[[A"}, Tasto{"f5_console_linux", "\x1b[[E"},
+                    Tasto{"ctrl_freccia", "\x1b[1;5C"}, Tasto{"esc", "\x1b"},
+                    Tasto{"alt_x", "\x1bx"}, Tasto{"alt_esc", "\x1b\x1b"},
+                    Tasto{"alt_freccia_rxvt", "\x1b\x1b[A"}, Tasto{"alt_f1_rxvt", "\x1b\x1b[11~"},
+                    Tasto{"shift_f1_rxvt", "\x1b[23$"}, Tasto{"alt_e_accentata", "\x1b\xc3\xa8"},
+                    Tasto{"e_accentata", "\xc3\xa8"}, Tasto{"euro", "\xe2\x82\xac"},
+                    Tasto{"emoji", "\xf0\x9f\x98\x80"}, Tasto{"freccia_in_due_tempi", "\x1b[", "A"},
+                    Tasto{"euro_in_due_tempi", "\xe2", "\x82\xac"}),
+    [](const testing::TestParamInfo<Tasto>& i) { return i.param.nome; });
+
+// Standard output to a file: the program's text goes there alone, and the
+// pause speaks on the terminal, its prompt shown again there after a stop;
+// so too with no controlling terminal (setsid), where the terminal is
+// standard input.
+TEST(Terminale, UscitaSuFileSenzaSequenze)
+{
+    for (const bool setsid : {false, true}) {
+        SCOPED_TRACE(setsid ? "under setsid" : "in a job of the shell");
+        Opzioni o;
+        o.uscita_su_tubo = true;
+        o.nuova_sessione = setsid;
+        Terminale t(o);
+        const std::string righe = "Mario\nRossi\n30\n5551234\n";
+        t.digita(righe);
+
+        // the typed lines echoed by the terminal, then the pause prompt on it
+        std::string schermo = crlf(righe) + invito;
+        t.aspetta(schermo, Lettura::pausa);
+        EXPECT_EQ(t.tubo(), testo_completo().substr(0, inizio_secondo_schermo()));
+
+        kill(t.pid(), SIGSTOP);
+        ASSERT_TRUE(WIFSTOPPED(t.aspetta_evento()));
+        t.in_primo_piano();
+        schermo += "\r\x1b[K" + invito;
+        t.aspetta(schermo, Lettura::pausa);
+
+        t.digita("k");
+        t.aspetta(schermo + "\r\n", Lettura::input);
+        EXPECT_EQ(t.tubo(), testo_fino_a("nome 1"));
+
+        t.digita("\x04"); // end of input
+        atteso_zero(t);
+        EXPECT_EQ(t.tubo(), testo_completo());
+    }
+}
+
+TEST(Terminale, InputDaFileLaPausaAttendeComunque)
+{
+    Opzioni o;
+    o.input = "Mario\nRossi\n30\n123abc\nRossi\n1\n1\n"
+              "C\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n";
+    Terminale t(o);
+
+    const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
+    t.aspetta(cancella + primo + invito, Lettura::pausa);
+    t.digita(" ");
+    atteso_zero(t);
+    t.aspetta_ricevuto(cancella + primo + invito + "\r\n" + cancella +
+                       crlf(testo_completo().substr(inizio_secondo_schermo())));
+}
+
+} // namespace
