@@ -11,18 +11,14 @@ const std::string invito = "Premere un tasto per continuare . . . ";
 
 void digita_il_primo_schermo(Terminale& t, PrevistoDaContatti& s)
 {
-    s.programma_fino_a("nome");
-    t.aspetta(s.atteso(), Lettura::input);
-    const std::pair<std::string, Punto> righe[] = {
-        {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}};
-    for (const auto& [riga, punto] : righe) {
+    // the typical run's first four answers
+    for (std::size_t i = 0; i < 4; i++) {
+        s.programma_fino_a(tappe()[i].first);
+        t.aspetta(s.atteso(), Lettura::input);
+        const std::string riga = corsa_tipica()[i] + "\n";
         t.digita(riga);
         s.eco(riga);
-        s.programma_fino_a(punto);
-        t.aspetta(s.atteso(), Lettura::input);
     }
-    t.digita("5551234\n");
-    s.eco("5551234\n");
     s.pausa();
 }
 

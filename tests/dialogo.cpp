@@ -1,5 +1,6 @@
 #include "dialogo.h"
 
+#include <fstream>
 #include <stdexcept>
 
 const std::vector<std::pair<Punto, std::string>>& tappe()
@@ -43,6 +44,28 @@ std::string testo_fino_a(const Punto& punto)
 std::string testo_completo() { return tappe().back().second; }
 
 std::size_t inizio_secondo_schermo() { return testo_completo().find("\n\tArray creato"); }
+
+const std::vector<std::string>& corsa_tipica()
+{
+    static const auto risposte = [] {
+        std::ifstream file(CONTATTI_CORSA);
+        std::vector<std::string> r;
+        for (std::string riga; std::getline(file, riga);)
+            r.push_back(riga);
+        if (r.size() + 1 != tappe().size())
+            throw std::runtime_error(CONTATTI_CORSA ": not one answer for each point");
+        return r;
+    }();
+    return risposte;
+}
+
+std::string corsa_tipica_digitata(std::size_t da, std::size_t a)
+{
+    std::string testo;
+    for (std::size_t i = da; i < a && i < corsa_tipica().size(); i++)
+        testo += corsa_tipica()[i] + "\n";
+    return testo;
+}
 
 std::string crlf(const std::string& testo)
 {

@@ -4,6 +4,7 @@
 #ifndef CONTATTI_TEST_DIALOGO_H
 #define CONTATTI_TEST_DIALOGO_H
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,15 @@ std::string testo_completo();
 // Where the second screen starts in that text: the pause, and the clear
 // that follows it, come right before.
 std::size_t inizio_secondo_schermo();
+
+// The typical run: one answer for each point where the program waits,
+// in order, up to the last before "fine" (tests/corsa.txt, which the
+// benchmark and CI read too).
+const std::vector<std::string>& corsa_tipica();
+
+// Its answers one after the other, each with its line end, from the
+// `da`-th to before the `a`-th (all of them, by default).
+std::string corsa_tipica_digitata(std::size_t da = 0, std::size_t a = SIZE_MAX);
 
 // The text with each line end as a terminal or Windows' text mode writes it.
 std::string crlf(const std::string& testo);

@@ -90,16 +90,15 @@ TEST(Console, ExeDelloZipAllaConsole)
     a.programma_fino_a("nome");
     t.aspetta_schermata(disegna(a.atteso()));
     console_in_lettura(t);
-    const std::pair<std::string, Punto> risposte[] = {
-        {"Mario", "cognome"}, {"Rossi", "eta"}, {"30", "telefono"}};
-    for (const auto& [riga, punto] : risposte) {
-        t.digita(riga + "\r");
-        a.eco(riga + "\n");
-        a.programma_fino_a(punto);
+    // the typical run's first four answers, Enter as the console sends it
+    for (std::size_t i = 0; i < 3; i++) {
+        t.digita(corsa_tipica()[i] + "\r");
+        a.eco(corsa_tipica()[i] + "\n");
+        a.programma_fino_a(tappe()[i + 1].first);
         t.aspetta_schermata(disegna(a.atteso()));
     }
-    t.digita("5551234\r");
-    a.eco("5551234\n");
+    t.digita(corsa_tipica()[3] + "\r");
+    a.eco(corsa_tipica()[3] + "\n");
     a.programma_fino_a(inizio_secondo_schermo());
     a.aggiungi(pausa_di_wine);
     t.aspetta_schermata(disegna(a.atteso()));

@@ -45,9 +45,18 @@ std::string lettere(std::size_t n)
 const std::string nome19 = lettere(19), nome20 = lettere(20);
 const std::string cognome29 = lettere(29), cognome30 = lettere(30);
 
+// The typical run's answers from the `da`-th to before the `a`-th, each
+// with the point it then waits at.
+std::vector<Passo> passi_tipici(std::size_t da, std::size_t a)
+{
+    std::vector<Passo> passi;
+    for (std::size_t i = da; i < a; i++)
+        passi.push_back({corsa_tipica()[i] + "\n", tappe()[i + 1].first});
+    return passi;
+}
+
 // A valid first screen, ending with the wait at the first array name.
-const std::vector<Passo> primo_schermo = {
-    {"Mario\n", "cognome"}, {"Rossi\n", "eta"}, {"30\n", "telefono"}, {"5551234\n", "nome 1"}};
+const std::vector<Passo> primo_schermo = passi_tipici(0, 4);
 
 std::vector<Passo> poi(std::vector<Passo> prima, const std::vector<Passo>& dopo)
 {
@@ -56,14 +65,7 @@ std::vector<Passo> poi(std::vector<Passo> prima, const std::vector<Passo>& dopo)
 }
 
 const std::vector<Caso> casi = {
-    {"tipico", poi(primo_schermo,
-                   {{"Anna\n", "cognome 1"},  {"Bianchi\n", "eta 1"},   {"25\n", "telefono 1"},
-                    {"111\n", "nome 2"},      {"Luca\n", "cognome 2"},  {"Verdi\n", "eta 2"},
-                    {"40\n", "telefono 2"},   {"222\n", "nome 3"},      {"Sara\n", "cognome 3"},
-                    {"Neri\n", "eta 3"},      {"35\n", "telefono 3"},   {"333\n", "nome 4"},
-                    {"Paolo\n", "cognome 4"}, {"Gialli\n", "eta 4"},    {"50\n", "telefono 4"},
-                    {"444\n", "nome 5"},      {"Elena\n", "cognome 5"}, {"Blu\n", "eta 5"},
-                    {"60\n", "telefono 5"},   {"555\n", "fine"}})},
+    {"tipico", passi_tipici(0, corsa_tipica().size())},
     {"tutto_in_una_volta",
      {{"Mario\nRossi\n30\n5551234\n"
        "A\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n",

@@ -64,6 +64,32 @@ struct Fermata {
     Opzioni opzioni = {};
     std::string tasto = "\r";   // the key that ends the pause
     bool fino_in_fondo = false; // no key: it runs to its end by itself
+
+    // The table's rows name what they change from the above.
+    Fermata poi_il_segnale(int segnale) const
+    {
+        Fermata f = *this;
+        f.fine = segnale;
+        return f;
+    }
+    Fermata avviata(const Opzioni& o) const
+    {
+        Fermata f = *this;
+        f.opzioni = o;
+        return f;
+    }
+    Fermata col_tasto(const std::string& t) const
+    {
+        Fermata f = *this;
+        f.tasto = t;
+        return f;
+    }
+    Fermata senza_tasto() const
+    {
+        Fermata f = *this;
+        f.fino_in_fondo = true;
+        return f;
+    }
 };
 
 void PrintTo(const Fermata& f, std::ostream* os) { *os << f.nome; }
@@ -221,53 +247,42 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"sigttin", {{sigttin, SIGTTIN}, {fg}}},
         Fermata{"ctrl_z_bg_fg", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}, {fg}}},
         Fermata{"sigstop_bg_fg", {{sigstop, SIGSTOP}, {bg, SIGTTIN}, {fg}}},
-        Fermata{"ctrl_z_term", {{ctrl_z, SIGTSTP}}, SIGTERM},
-        Fermata{"ctrl_z_hup", {{ctrl_z, SIGTSTP}}, SIGHUP},
-        Fermata{"ctrl_z_bg_term", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGTERM},
-        Fermata{"ctrl_z_bg_hup", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}, SIGHUP},
-        Fermata{"sigstop_term", {{sigstop, SIGSTOP}}, SIGTERM}, Fermata{"sigcont", {{sigcont}}},
+        Fermata{"ctrl_z_term", {{ctrl_z, SIGTSTP}}}.poi_il_segnale(SIGTERM),
+        Fermata{"ctrl_z_hup", {{ctrl_z, SIGTSTP}}}.poi_il_segnale(SIGHUP),
+        Fermata{"ctrl_z_bg_term", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}}.poi_il_segnale(SIGTERM),
+        Fermata{"ctrl_z_bg_hup", {{ctrl_z, SIGTSTP}, {bg, SIGTTIN}}}.poi_il_segnale(SIGHUP),
+        Fermata{"sigstop_term", {{sigstop, SIGSTOP}}}.poi_il_segnale(SIGTERM),
+        Fermata{"sigcont", {{sigcont}}},
         Fermata{"ctrl_z_stty_fg", {{ctrl_z, SIGTSTP}, {stty}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
         Fermata{"sigstop_stty_fg", {{sigstop, SIGSTOP}, {stty}, {fg}}},
-        Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}, 0, ignorando(SIGCONT)},
+        Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}}.avviata(
+            ignorando(SIGCONT)),
         // stopped and continued by a parent that leaves the terminal alone:
         // Ctrl-C, no longer the terminal's interrupt, is a key like any other
-        Fermata{"sigstop_intr_altrove",
-                {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}},
-                0,
-                con(&Opzioni::senza_controllo_dei_lavori),
-                "\x03"},
-        Fermata{"sigstop_isig_altrove",
-                {{sigstop, SIGSTOP}, {isig_altrove}, {sigcont}},
-                0,
-                con(&Opzioni::senza_controllo_dei_lavori),
-                "\x03"},
-        Fermata{"sigstop_velocita_altrove",
-                {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}},
-                0,
-                con(&Opzioni::senza_controllo_dei_lavori)},
+        Fermata{"sigstop_intr_altrove", {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
+            .avviata(con(&Opzioni::senza_controllo_dei_lavori))
+            .col_tasto("\x03"),
+        Fermata{"sigstop_isig_altrove", {{sigstop, SIGSTOP}, {isig_altrove}, {sigcont}}}
+            .avviata(con(&Opzioni::senza_controllo_dei_lavori))
+            .col_tasto("\x03"),
+        Fermata{"sigstop_velocita_altrove", {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
+            .avviata(con(&Opzioni::senza_controllo_dei_lavori)),
         // where the speeds are not among the flags, as on macOS
         Fermata{"sigstop_velocita_altrove_come_su_macos",
-                {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}},
-                0,
-                come_su_macos(con(&Opzioni::senza_controllo_dei_lavori))},
+                {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
+            .avviata(come_su_macos(con(&Opzioni::senza_controllo_dei_lavori))),
         // in the background, the terminal is not its to put back
         Fermata{"altro_in_primo_piano_sigtstp", {{altro}, {sigtstp, SIGTSTP}, {fg}}},
-        Fermata{"ctrl_z_bg_ttin_ignorato",
-                {{ctrl_z, SIGTSTP}, {bg}},
-                0,
-                lettura_in_sfondo_ignorata(false),
-                "",
-                true},
-        Fermata{"ctrl_z_bg_tostop_ttou_ignorato",
-                {{ctrl_z, SIGTSTP}, {bg}},
-                0,
-                lettura_in_sfondo_ignorata(true),
-                "",
-                true},
+        Fermata{"ctrl_z_bg_ttin_ignorato", {{ctrl_z, SIGTSTP}, {bg}}}
+            .avviata(lettura_in_sfondo_ignorata(false))
+            .senza_tasto(),
+        Fermata{"ctrl_z_bg_tostop_ttou_ignorato", {{ctrl_z, SIGTSTP}, {bg}}}
+            .avviata(lettura_in_sfondo_ignorata(true))
+            .senza_tasto(),
         // a terminal that would not turn flow control off, or leave canonical
         // mode: the pause still waits, for a whole line then
-        Fermata{"sigcont_ixon_fisso", {{sigcont}}, 0, fissando(IXON, 0)},
-        Fermata{"icanon_fisso", {}, 0, fissando(0, ICANON), "xyz\r"}),
+        Fermata{"sigcont_ixon_fisso", {{sigcont}}}.avviata(fissando(IXON, 0)),
+        Fermata{"icanon_fisso", {}}.avviata(fissando(0, ICANON)).col_tasto("xyz\r")),
     [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
 
 // A job started in the background reaches the pause while the shell sits at
@@ -288,7 +303,7 @@ class InSfondo : public testing::TestWithParam<SegnaliDiPartenza> {};
 TEST_P(InSfondo, AttendeIlPrimoPiano)
 {
     Opzioni o;
-    o.input = "Mario\nRossi\n30\n5551234\n";
+    o.input = corsa_tipica_digitata(0, 4); // the first screen
     o.in_sfondo = true;
     o.ignorati = GetParam().ignorati;
     o.bloccati = GetParam().bloccati;
@@ -521,31 +536,42 @@ bool ignora_sa_mask()
     return versione.find(" version 7.") != std::string::npos;
 }
 
+// Each call a run to the pause makes, or Ctrl-C's handler then, stopped at
+// in turn.
+void sospesa_a_ogni_chiamata(ConStrace& c, bool ctrl_c)
+{
+    const std::string traccia = c.corsa({}, ctrl_c);
+    const auto elenco =
+        ctrl_c ? chiamate(traccia, "--- SIGINT", "") : chiamate(traccia, "\"/dev/tty\"", "close");
+    ASSERT_GE(elenco.size(), 4u) << traccia;
+    for (const Chiamata& chiamata : elenco) {
+        SCOPED_TRACE((ctrl_c ? "Ctrl-C, SIGTSTP at " : "SIGTSTP at ") + chiamata.nome + " #" +
+                     std::to_string(chiamata.volta));
+        c.corsa(chiamata, ctrl_c);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TEST(Terminale, SospensioneInOgniIstanteDelCtrlC)
+{
+    ConStrace c;
+    if (c.strace_.empty())
+        GTEST_SKIP() << "strace is not installed (Debian: strace)";
+    if (ignora_sa_mask())
+        GTEST_SKIP() << "qemu-riscv64 7 ignores a handler's sa_mask (tests/sa_mask.c), so "
+                        "SIGTSTP is taken inside the Ctrl-C handler";
+    sospesa_a_ogni_chiamata(c, true);
+}
+
 TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
 {
     ConStrace c;
     if (c.strace_.empty())
         GTEST_SKIP() << "strace is not installed (Debian: strace)";
-
-    for (const bool ctrl_c : {false, true}) {
-        const std::string traccia = c.corsa({}, ctrl_c);
-        const auto elenco = ctrl_c ? chiamate(traccia, "--- SIGINT", "")
-                                   : chiamate(traccia, "\"/dev/tty\"", "close");
-        ASSERT_GE(elenco.size(), 4u) << traccia;
-        if (ctrl_c && ignora_sa_mask()) {
-            std::cout << "[ SKIPPED  ] the " << elenco.size()
-                      << " stops inside the Ctrl-C handler: qemu-riscv64 7 ignores a handler's "
-                         "sa_mask (tests/sa_mask.c), so SIGTSTP is taken inside it\n";
-            continue;
-        }
-        for (const Chiamata& chiamata : elenco) {
-            SCOPED_TRACE((ctrl_c ? "Ctrl-C, SIGTSTP at " : "SIGTSTP at ") + chiamata.nome + " #" +
-                         std::to_string(chiamata.volta));
-            c.corsa(chiamata, ctrl_c);
-            if (HasFatalFailure())
-                return;
-        }
-    }
+    sospesa_a_ogni_chiamata(c, false);
+    if (HasFatalFailure())
+        return;
 
     // A stop while the rest of a key is awaited, the rest typed meanwhile:
     // once continued the wait goes on, and the key is taken whole.
@@ -565,7 +591,7 @@ TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
 TEST(Terminale, OrfanoInSfondoNonAttende)
 {
     Opzioni o;
-    o.input = "Mario\nRossi\n30\n5551234\n";
+    o.input = corsa_tipica_digitata(0, 4); // the first screen
     o.in_sfondo = true;
     // sh gives a background job /dev/null for input unless told otherwise
     // and it starts once the script has ended, or it could reach the pause

@@ -201,12 +201,7 @@ class Generatore {
 
 TEST(Generato, OgniTaglioDiUnaCorsaIntera)
 {
-    const std::string corsa = "Mario\nRossi\n30\n5551234\n"
-                              "Anna\nBianchi\n25\n111\n"
-                              "Luca\nVerdi\n40\n222\n"
-                              "Sara\nNeri\n35\n333\n"
-                              "Paolo\nGialli\n50\n444\n"
-                              "Elena\nBlu\n60\n555\n";
+    const std::string corsa = corsa_tipica_digitata();
     for (std::size_t taglio = 0; taglio <= corsa.size(); taglio++)
         prova(corsa.substr(0, taglio));
 }

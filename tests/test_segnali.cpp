@@ -77,7 +77,7 @@ TEST(Terminale, IlTerminaleSparisceAllaPausa)
     o.uscita_su_tubo = true;
     o.ignorati = {SIGHUP}; // as under nohup: the hang-up itself must end the pause
     Terminale t(o);
-    const std::string righe = "Mario\nRossi\n30\n5551234\n";
+    const std::string righe = corsa_tipica_digitata(0, 4); // the first screen
     t.digita(righe);
     t.aspetta(crlf(righe) + invito, Lettura::pausa);
 

@@ -31,20 +31,15 @@ TEST(Terminale, UnaCorsaTipica)
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
     resta_fermo(t, s);
 
-    for (int n = 1; n <= 5; n++) {
-        const std::string num = std::to_string(n);
-        const std::pair<std::string, Punto> righe[] = {
-            {"Anna\n", "cognome " + num},
-            {"Bianchi\n", "eta " + num},
-            {"2" + num + "\n", "telefono " + num},
-            {"55" + num + "\n", n < 5 ? "nome " + std::to_string(n + 1) : "fine"}};
-        for (const auto& [riga, punto] : righe) {
-            t.digita(riga);
-            s.eco(riga);
-            s.programma_fino_a(punto);
-            if (punto != "fine")
-                t.aspetta(s.atteso(), Lettura::input);
-        }
+    // the rest of the typical run, each answer then the point it waits at
+    for (std::size_t i = 4; i < corsa_tipica().size(); i++) {
+        const std::string riga = corsa_tipica()[i] + "\n";
+        const Punto& punto = tappe()[i + 1].first;
+        t.digita(riga);
+        s.eco(riga);
+        s.programma_fino_a(punto);
+        if (punto != "fine")
+            t.aspetta(s.atteso(), Lettura::input);
     }
     atteso_zero(t);
     t.aspetta_ricevuto(s.atteso());
@@ -281,7 +276,7 @@ TEST(Terminale, UscitaSuFileSenzaSequenze)
         o.uscita_su_tubo = true;
         o.nuova_sessione = setsid;
         Terminale t(o);
-        const std::string righe = "Mario\nRossi\n30\n5551234\n";
+        const std::string righe = corsa_tipica_digitata(0, 4); // the first screen
         t.digita(righe);
 
         // the typed lines echoed by the terminal, then the pause prompt on it
