@@ -4,13 +4,6 @@
 # pacchetti_cpack.cmake), since each place has its own customs. Two builds
 # of the same sources give the same packages, byte for byte.
 
-# Writes a text with Windows' line ends, whatever it holds.
-function(scrivi_crlf testo destinazione)
-  string(REPLACE "\r\n" "\n" testo "${testo}")
-  string(REPLACE "\n" "\r\n" testo "${testo}")
-  file(WRITE ${destinazione} "${testo}")
-endfunction()
-
 # A text as a field's continuation lines in a Debian control-style file: each
 # line indented by a space, an empty one written " .".
 function(come_continuazione testo variabile)
@@ -77,7 +70,10 @@ What follows is the notice of each, word for word as its Debian package has it.\
       file(READ ${avviso_${i}} avviso)
       string(APPEND testo "\n\n==== ${dentro_${i}} ====\n\n${avviso}")
     endforeach()
-    scrivi_crlf("${testo}" ${PROJECT_BINARY_DIR}/NOTICE.txt)
+    # Windows' line ends, as for the other texts; the notices hold no @NAME@
+    # to replace, and .ci/zip.sh holds them word for word to their sources
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/NOTICE.txt CONTENT "${testo}" @ONLY
+      NEWLINE_STYLE CRLF)
     install(FILES ${PROJECT_BINARY_DIR}/NOTICE.txt DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   endif()
 else()
@@ -255,16 +251,22 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONTATTI_MANUTENTORE}")
-# The architecture the compiler builds for (above), not the one dpkg runs on
-# (or guesses without dpkg).
-set(architetture_debian x86_64:amd64 aarch64:arm64 armhf:armhf arm:armel i386:i386 i486:i386
-  i586:i386 i686:i386 powerpc64le:ppc64el s390x:s390x riscv64:riscv64 mips64el:mips64el
-  loongarch64:loong64)
-foreach(coppia IN LISTS architetture_debian)
-  if(coppia MATCHES "^${processore}:(.*)$")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_MATCH_1})
+# The architecture the compiler builds for (above), not the one dpkg runs
+# on: dpkg-architecture names it from the compiler's GNU triplet.
+if(con_deb)
+  find_program(DPKG_ARCHITECTURE dpkg-architecture)
+  if(DPKG_ARCHITECTURE)
+    execute_process(COMMAND ${DPKG_ARCHITECTURE} -t${macchina} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
   endif()
-endforeach()
+  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    message(NOTICE "No .deb without Debian's name for ${macchina}, which dpkg-architecture "
+      "(Debian: dpkg-dev) gives: the packages are the .tar.gz alone.")
+    set(con_deb OFF)
+    set(CPACK_GENERATOR TGZ)
+  endif()
+endif()
 if(CONTATTI_STATIC)
   # Nothing to depend on; what is linked in is named, as Debian does, by
   # Built-Using. CPack has no such field: it goes on a line of its own

@@ -14,23 +14,31 @@ if(CPACK_INSTALLED_DIRECTORIES)
   set(CPACK_POST_BUILD_SCRIPTS ${CPACK_CONTATTI_CMAKE}/sorgenti_non_vuote.cmake)
   find_program(GIT git)
   if(GIT AND EXISTS ${CPACK_CONTATTI_SORGENTI}/.git)
-    execute_process(COMMAND ${GIT} -C ${CPACK_CONTATTI_SORGENTI} -c core.quotePath=off ls-files
-      OUTPUT_VARIABLE di_git ERROR_VARIABLE perche RESULT_VARIABLE esito)
-    if(NOT esito EQUAL 0)
-      # as for a checkout of another user's, which git will not read for root
-      message(FATAL_ERROR "git could not list the sources in ${CPACK_CONTATTI_SORGENTI}:\n${perche}")
+    # git archive gives git's files; of a commit that git stash create makes
+    # of the folder as it is (changes not yet committed included), or of
+    # HEAD when there are none
+    set(git ${GIT} -C ${CPACK_CONTATTI_SORGENTI})
+    execute_process(COMMAND ${git} stash create
+      OUTPUT_VARIABLE albero OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_VARIABLE perche RESULT_VARIABLE esito)
+    if(esito EQUAL 0 AND NOT albero)
+      set(albero HEAD)
     endif()
     set(copia ${CPACK_CONTATTI_BINARI}/sorgenti-di-git)
     file(REMOVE_RECURSE ${copia})
-    string(REPLACE "\n" ";" di_git "${di_git}")
-    foreach(file IN LISTS di_git)
-      if(file AND EXISTS ${CPACK_CONTATTI_SORGENTI}/${file}) # not one deleted meanwhile
-        get_filename_component(cartella ${file} DIRECTORY)
-        file(COPY ${CPACK_CONTATTI_SORGENTI}/${file} DESTINATION ${copia}/${cartella})
-      endif()
-    endforeach()
+    file(MAKE_DIRECTORY ${copia})
+    if(esito EQUAL 0)
+      execute_process(COMMAND ${git} archive --format=tar -o ${copia}.tar ${albero}
+        ERROR_VARIABLE perche RESULT_VARIABLE esito)
+    endif()
+    if(NOT esito EQUAL 0)
+      # as for a checkout of another user's, which git will not read for root
+      message(FATAL_ERROR "git could not give the sources in ${CPACK_CONTATTI_SORGENTI}:\n${perche}")
+    endif()
+    file(ARCHIVE_EXTRACT INPUT ${copia}.tar DESTINATION ${copia})
+    file(REMOVE ${copia}.tar)
     set(CPACK_INSTALLED_DIRECTORIES "${copia};/")
-    set(CPACK_IGNORE_FILES "") # git's list is the whole of it
+    set(CPACK_IGNORE_FILES "") # git's files are the whole of it
   endif()
   return()
 endif()

@@ -5,7 +5,7 @@
 #   protezioni_collegamento  options for linking it, whatever the link
 #   collegamento_statico     how to link it statically (a static PIE if possible);
 #                            CONTATTI_STATIC turns OFF where nothing static links
-#   collegamento_dinamico    how to link it against shared libraries
+# and has CMake link a program with POSITION_INDEPENDENT_CODE on as a PIE.
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
@@ -27,7 +27,6 @@ endif()
 set(protezioni_compilazione "")
 set(protezioni_collegamento "")
 set(collegamento_statico "")
-set(collegamento_dinamico "")
 
 # Appends each flag the compiler (or the linker) accepts to `lista`.
 function(se_accettate tipo lista)
@@ -94,7 +93,7 @@ else()
   # control-flow protection is -fcf-protection on x86 and branch protection
   # on 64-bit ARM: each compiler takes its own and refuses the other
   se_accettate(compilatore protezioni_compilazione
-    -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection
+    -fstack-protector-strong -fstack-clash-protection -fcf-protection
     -mbranch-protection=standard
     # each function and datum in a section of its own, for --gc-sections
     -ffunction-sections -fdata-sections)
@@ -106,9 +105,14 @@ else()
     # what a static PIE costs at start-up is relocating the C++ library: drop
     # what is never used, and pack the relative relocations of the rest
     -Wl,--gc-sections -Wl,-z,pack-relative-relocs)
-  se_accettate(linker collegamento_dinamico -pie)
   se_accettate(linker collegamento_statico -static-pie)
 endif()
+
+# A program that can be placed anywhere (ASLR): targets whose
+# POSITION_INDEPENDENT_CODE is on are compiled, and programs linked, so
+# where the toolchain takes it.
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES CXX)
 
 # Linked statically where it can be: a static PIE, or else a plain static
 # program, its own code then at a fixed address; where there is no static C
