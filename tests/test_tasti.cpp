@@ -184,8 +184,6 @@ TEST_P(AvviiAllaPausa, UnTastoInteroComunque)
 {
     if (GetParam().opzioni.dev_tty_nullo && !dev_tty_sostituibile())
         GTEST_SKIP() << "putting /dev/null in place of /dev/tty needs a mount namespace: root";
-    if (GetParam().opzioni.programma == CONTATTI_BIN_DINAMICO && sotto_emulatore())
-        GTEST_SKIP() << non_come_macos;
     nulla_resta(Tasto{"freccia", "\x1b[A"}, GetParam().opzioni);
 }
 
@@ -193,12 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     Avvii, AvviiAllaPausa,
     testing::Values(ModoDiAvvio{"senza_terminale_di_controllo", con(&Opzioni::nuova_sessione)},
                     ModoDiAvvio{"dev_tty_non_terminale", con(&Opzioni::dev_tty_nullo)},
-                    ModoDiAvvio{"descrittore_oltre_fd_setsize", dal_descrittore(FD_SETSIZE)},
-                    // there, poll() in place of select(); where poll() cannot
-                    // wait on a terminal, as on macOS, the rest of the key is
-                    // still taken, not left for the name
-                    ModoDiAvvio{"descrittore_oltre_fd_setsize_come_su_macos",
-                                come_su_macos(dal_descrittore(FD_SETSIZE))}),
+                    ModoDiAvvio{"descrittore_oltre_fd_setsize", dal_descrittore(FD_SETSIZE)}),
     [](const testing::TestParamInfo<ModoDiAvvio>& i) { return i.param.nome; });
 
 // On a dumb terminal no escape sequence is written: the clears write
@@ -247,6 +240,16 @@ TEST_P(TastiAllaPausa, NonLascianoNullaComeSuMacos)
     if (sotto_emulatore())
         GTEST_SKIP() << non_come_macos;
     nulla_resta(GetParam(), come_su_macos());
+}
+
+// And so on a terminal beyond what select() can watch, where the pause
+// turns to poll(), which cannot wait on it there: the rest of a key, also
+// one that comes later, is still waited for and taken.
+TEST_P(TastiAllaPausa, NonLascianoNullaOltreFdSetsizeComeSuMacos)
+{
+    if (sotto_emulatore())
+        GTEST_SKIP() << non_come_macos;
+    nulla_resta(GetParam(), come_su_macos(dal_descrittore(FD_SETSIZE)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
