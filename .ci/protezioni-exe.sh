@@ -4,6 +4,7 @@
 # stripped, with no time stamp; and the DLLs it loads, which must be those
 # doc/sviluppo.md names:
 #   .ci/protezioni-exe.sh build-mingw/contatti.exe [contatti.exe from the .zip]
+# Needs MinGW-w64's binutils (x86_64-w64-mingw32-objdump and -strip).
 source "$(dirname "$0")/comune.sh"
 intestazioni() {
   local testo

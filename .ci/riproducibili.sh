@@ -4,9 +4,11 @@
 # SOURCE_DATE_EPOCH set but empty, by a user other than root, on tmpfs.
 #   .ci/riproducibili.sh build/contatti-<versione>-linux-x86_64.tar.gz build/contatti_<versione>_amd64.deb \
 #     build-mingw/contatti-<versione>-windows-x86_64.zip build-arm64/... build-armhf/...
-# Each package is made again by the presets of its folder. Needs root, to
-# make the other user's build (useradd, runuser) and mount tmpfs; the user
-# and the mount are taken away after, also when a check fails.
+# Each package is made again by the presets of its folder, so it needs what
+# they build with (each processor's cross compiler, MinGW-w64, dpkg-dev,
+# fakeroot) and root, to make the other user's build (useradd, runuser)
+# and mount tmpfs; the user and the mount are taken away after, also when
+# a check fails.
 source "$(dirname "$0")/comune.sh"
 pacchetti=("$@")
 comandi="true"

@@ -3,6 +3,8 @@
 # owners, the program the one checked (the build stripped, which the suite
 # ran through) and a short dialogue with it, the manual page read:
 #   .ci/tgz.sh build/contatti-<versione>-linux-x86_64.tar.gz build/contatti
+# Needs man (man-db), setsid, and what .ci/protezioni-elf.sh needs; for
+# another processor's package, its qemu-user too.
 source "$(dirname "$0")/comune.sh"
 tgz=$(realpath "$1")
 costruito=$(realpath "$2")
