@@ -16,7 +16,9 @@ percorre() {
   grep -q "Contatto numero : 5" "$1.corsa"
 }
 altrove=$(mktemp -d)
-trap 'rm -rf "$altrove"' EXIT
+rilascio=$(mktemp -d)
+builds=$(mktemp -d)
+trap 'rm -rf "$altrove" "$rilascio" "$builds"' EXIT
 copia_dei_sorgenti "$altrove"
 cd "$altrove"
 
@@ -67,10 +69,9 @@ export LC_ALL=C # the days' and months' names as the changelog writes them
 ora=$(date +%s)
 prossima=$(awk -F. -v OFS=. '{$NF += 1; print}' <<<"${versione%~dev}")
 firma=" -- the contatti authors <contatti@example.org>  $(date -R -d "@$ora")"
-rilascio=$(mktemp -d)
-git clone -q "$radice" "$rilascio"
+git clone -q "$radice" "$rilascio/contatti"
 (
-  cd "$rilascio"
+  cd "$rilascio/contatti"
   {
     printf 'contatti (%s) unstable; urgency=medium\n\n  * A release made by CI.\n\n%s\n\n' "$prossima" "$firma"
     cat pacchetti/changelog
@@ -144,14 +145,12 @@ git clone -q "$radice" "$rilascio"
   grep -q "pacchetti/changelog: there is no changelog" configura.log
   echo "a changelog missing, empty or with a top entry not well formed stops configure, saying why and showing an entry whole"
 )
-rm -rf "$rilascio"
 
 # The source package is git's files, whatever else lies in the checkout (a
 # package made before, an editor's backup, a build folder of any name) and
 # wherever cpack is run from; it is made in the build folder. Sources
 # without git (unpacked from that package) give their files but the builds.
 # Each checkout under a folder called builds, which changes nothing.
-builds=$(mktemp -d)
 mkdir "$builds/builds"
 git clone -q "$radice" "$builds/builds/contatti"
 (cd "$radice" && git ls-files -z | xargs -0 tar -cf -) | (mkdir "$builds/builds/senza-git" && tar -xf - -C "$builds/builds/senza-git")
@@ -173,5 +172,4 @@ for sorgenti in contatti senza-git; do
     fi
   )
 done
-rm -rf "$builds"
 echo "the source package: git's files, from any checkout, cpack run from the source folder"
