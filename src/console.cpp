@@ -487,7 +487,8 @@ void pausa()
     // switched. Still in the background (an orphaned job), the terminal is
     // not ours: no pause.
     trattieni(true);
-    if (nostro() && tcgetattr(fd, &originale) == 0) {
+    const bool in_primo_piano = nostro() && tcgetattr(fd, &originale) == 0;
+    if (in_primo_piano) {
         cattura_segnali(tutti_i_gestiti());
         in_attesa = per_la_pausa(originale);
         tiene = 1;
@@ -504,10 +505,11 @@ void pausa()
         trattieni(true);
         lascia();
         rilascia_segnali();
-        scrivi(fd, "\n", 1);
     }
     terminale = -1;
     trattieni(false); // what came meanwhile takes its usual course
+    if (in_primo_piano)
+        scrivi(fd, "\n", 1);
     if (aperto)
         close(fd);
 }

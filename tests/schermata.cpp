@@ -19,7 +19,7 @@ Schermata disegna(const std::string& flusso)
     };
     auto cancella = [&](int riga, int da, int a) {
         for (int i = da; i < a; i++)
-            schermo[riga][i] = ' ';
+            schermo[static_cast<std::size_t>(riga)][static_cast<std::size_t>(i)] = ' ';
     };
     const std::size_t n = flusso.size();
     for (std::size_t i = 0; i < n; i++) {
@@ -102,7 +102,8 @@ Schermata disegna(const std::string& flusso)
                 c = 0;
                 riga_sotto();
             }
-            schermo[r][c++] = static_cast<char>(b);
+            schermo[static_cast<std::size_t>(r)][static_cast<std::size_t>(c++)] =
+                static_cast<char>(b);
         }
     }
     for (std::string& riga : schermo)
@@ -124,7 +125,8 @@ std::string descrizione(const Schermata& s)
 std::string visibile(const std::string& testo)
 {
     std::string v;
-    for (unsigned char c : testo) {
+    for (const char carattere : testo) {
+        const auto c = static_cast<unsigned char>(carattere);
         if (c == '\n')
             v += "\\n\n";
         else if (c == '\r')
