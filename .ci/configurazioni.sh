@@ -101,7 +101,8 @@ git clone -q "$radice" "$rilascio/contatti"
     printf 'contatti (%s) UNRELEASED; urgency=medium\n\n  * Work after %s.\n\n%s\n\n' "$dopo" "$prossima" "$firma"
     cat changelog.rilascio
   } >pacchetti/changelog
-  rm -rf build
+  # the same build, configured again: only the packages are made anew
+  rm -f build/*.deb build/*.tar.gz
   cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
   cmake --build build --target pacchetti >/dev/null
   deb=(build/contatti_*.deb)
@@ -115,7 +116,7 @@ git clone -q "$radice" "$rilascio/contatti"
 
   # One that is not well formed stops configure, saying why and showing an
   # entry to copy whole, its spacing as it stands. The broken dates are
-  # ones no calendar or clock has.
+  # ones no calendar or clock has. Each configures the same build again.
   malformati=(
     '1s/(\([^)]*\))/\1/'                        # no version in brackets
     '1s/)/~rc1)/'                               # a version project() cannot take
@@ -131,7 +132,6 @@ git clone -q "$radice" "$rilascio/contatti"
   for guasto in "${malformati[@]}"; do
     sed "$guasto" changelog.rilascio >pacchetti/changelog
     if cmp -s pacchetti/changelog changelog.rilascio; then echo "'$guasto' changed nothing"; exit 1; fi
-    rm -rf build
     if cmake -S . -B build -DBUILD_TESTING=OFF >configura.log 2>&1; then
       echo "configured with a changelog changed by '$guasto'"; exit 1
     fi
@@ -140,7 +140,6 @@ git clone -q "$radice" "$rilascio/contatti"
     grep -qxF " -- Name <address>  Thu, 01 Jan 1970 00:00:00 +0000" configura.log
   done
   rm pacchetti/changelog
-  rm -rf build
   if cmake -S . -B build -DBUILD_TESTING=OFF >configura.log 2>&1; then echo "configured with no changelog"; exit 1; fi
   grep -q "pacchetti/changelog: there is no changelog" configura.log
   echo "a changelog missing, empty or with a top entry not well formed stops configure, saying why and showing an entry whole"
