@@ -13,13 +13,13 @@ cd "$radice"
 v=${versione%~dev} # the entry's own, for work after a release too
 v=${v//./\\.}
 fine='([^0-9.]|\.[^0-9]|\.?$)'
-if git grep -nE "contatti[-_]$v$fine|VERSION $v$fine|\($v\)|[Vv]ersion $v$fine" -- ':!pacchetti/changelog'; then
+if git --no-pager grep -nE "contatti[-_]$v$fine|VERSION $v$fine|\($v\)|[Vv]ersion $v$fine" -- ':!pacchetti/changelog'; then
   echo "the version written out above: the changelog is the one place for it"; exit 1
 fi
 epoca=$(date -u -d "$(sed -n 's/^ -- .*>  //p' pacchetti/changelog | head -n 1)" +%s)
 for forma in %F '%-d %b %Y' '%d %b %Y' '%-d %B %Y' '%B %-d, %Y'; do
   giorno=$(date -u -d "@$epoca" +"$forma")
-  if git grep -nF "$giorno" -- ':!pacchetti/changelog'; then
+  if git --no-pager grep -nF "$giorno" -- ':!pacchetti/changelog'; then
     echo "the release's day, $giorno, written out above: the changelog is the one place for it"; exit 1
   fi
 done
