@@ -165,13 +165,25 @@ bool uguali(const struct termios& a, const struct termios& b)
 
 // One key as it comes, not shown; Ctrl-S and Ctrl-Q are keys too, and so
 // are Ctrl-V and Ctrl-O, which BSD terminals take for themselves.
+const tcflag_t locali_della_pausa = ICANON | ECHO | IEXTEN;
+const tcflag_t ingresso_della_pausa = IXON;
+
 struct termios per_la_pausa(struct termios t)
 {
-    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-    t.c_iflag &= static_cast<tcflag_t>(~IXON);
+    t.c_lflag &= ~locali_della_pausa;
+    t.c_iflag &= ~ingresso_della_pausa;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return t;
+}
+
+// The pause's own mode is on: the fields it sets are as the terminal took
+// them, whatever else has changed. Not as asked: a terminal may keep some.
+bool ancora_in_pausa(const struct termios& t)
+{
+    return (t.c_lflag & locali_della_pausa) == (in_attesa.c_lflag & locali_della_pausa) &&
+           (t.c_iflag & ingresso_della_pausa) == (in_attesa.c_iflag & ingresso_della_pausa) &&
+           t.c_cc[VMIN] == in_attesa.c_cc[VMIN] && t.c_cc[VTIME] == in_attesa.c_cc[VTIME];
 }
 
 // Our settings on, and kept as the terminal really holds them: a driver
@@ -212,7 +224,7 @@ void riprendi()
 {
     struct termios adesso;
     if (tcgetattr(terminale, &adesso) == 0 && !uguali(adesso, in_attesa)) {
-        if (uguali(per_la_pausa(adesso), adesso))
+        if (ancora_in_pausa(adesso))
             originale = con_i_cambiamenti(originale, in_attesa, adesso);
         else
             originale = adesso;

@@ -37,6 +37,17 @@ void premi(Terminale& t, PrevistoDaContatti& s, const std::string& tasto)
 
 const std::string nome19 = "abcdefghijklmnopqrs\n";
 
+struct termios come_le_prende(struct termios chieste, const struct termios& prima,
+                              const std::optional<struct termios>& fissate)
+{
+    if (fissate) {
+        auto fisso = [](tcflag_t a, tcflag_t p, tcflag_t f) { return (a & ~f) | (p & f); };
+        chieste.c_iflag = fisso(chieste.c_iflag, prima.c_iflag, fissate->c_iflag);
+        chieste.c_lflag = fisso(chieste.c_lflag, prima.c_lflag, fissate->c_lflag);
+    }
+    return chieste;
+}
+
 struct termios alla_pausa(const struct termios& prima, const std::optional<struct termios>& fissate)
 {
     struct termios t = prima;
@@ -44,12 +55,7 @@ struct termios alla_pausa(const struct termios& prima, const std::optional<struc
     t.c_iflag &= static_cast<tcflag_t>(~IXON);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    if (fissate) {
-        auto fisso = [](tcflag_t a, tcflag_t p, tcflag_t f) { return (a & ~f) | (p & f); };
-        t.c_iflag = fisso(t.c_iflag, prima.c_iflag, fissate->c_iflag);
-        t.c_lflag = fisso(t.c_lflag, prima.c_lflag, fissate->c_lflag);
-    }
-    return t;
+    return come_le_prende(t, prima, fissate);
 }
 
 void resta_fermo(Terminale& t, const PrevistoDaContatti& s)

@@ -71,6 +71,11 @@ extern const std::string nome19;
 struct termios alla_pausa(const struct termios& prima,
                           const std::optional<struct termios>& fissate = std::nullopt);
 
+// The settings `chieste` as a terminal takes them that keeps the flags of
+// `fissate` as they were in `prima`.
+struct termios come_le_prende(struct termios chieste, const struct termios& prima,
+                              const std::optional<struct termios>& fissate);
+
 // While it waits, at a prompt or at the pause, it writes nothing and spends
 // no CPU time.
 void resta_fermo(Terminale& t, const PrevistoDaContatti& s);

@@ -132,7 +132,7 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
             break;
         case Azione::stty:
             t.stty();
-            prima = dopo_stty(prima);
+            prima = come_le_prende(dopo_stty(prima), prima, fissate);
             continue; // the job is still stopped
         case Azione::intr_altrove:
         case Azione::isig_altrove:
@@ -216,9 +216,8 @@ const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azion
 
 // A terminal that keeps these flags as they are (a driver that takes only
 // part of a change and reports success).
-Opzioni fissando(tcflag_t iflag, tcflag_t lflag)
+Opzioni fissando(tcflag_t iflag, tcflag_t lflag, Opzioni o = {})
 {
-    Opzioni o;
     o.fissate = termios{};
     o.fissate->c_iflag = iflag;
     o.fissate->c_lflag = lflag;
@@ -282,6 +281,20 @@ INSTANTIATE_TEST_SUITE_P(
         // a terminal that would not turn flow control off, or leave canonical
         // mode: the pause still waits, for a whole line then
         Fermata{"sigcont_ixon_fisso", {{sigcont}}}.avviata(fissando(IXON, 0)),
+        Fermata{"sigcont_iexten_fisso", {{sigcont}}}.avviata(fissando(0, IEXTEN)),
+        // ... nor does it take the pause's own settings, as that terminal
+        // holds them, for the person's, after a stop and a change
+        Fermata{"ctrl_z_stty_fg_ixon_fisso", {{ctrl_z, SIGTSTP}, {stty}, {fg}}}.avviata(
+            fissando(IXON, 0)),
+        Fermata{"ctrl_z_stty_fg_iexten_fisso", {{ctrl_z, SIGTSTP}, {stty}, {fg}}}.avviata(
+            fissando(0, IEXTEN)),
+        Fermata{"sigstop_intr_altrove_ixon_fisso", {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
+            .avviata(fissando(IXON, 0, con(&Opzioni::senza_controllo_dei_lavori)))
+            .col_tasto("\x03"),
+        Fermata{"sigstop_intr_altrove_iexten_fisso",
+                {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
+            .avviata(fissando(0, IEXTEN, con(&Opzioni::senza_controllo_dei_lavori)))
+            .col_tasto("\x03"),
         Fermata{"icanon_fisso", {}}.avviata(fissando(0, ICANON)).col_tasto("xyz\r")),
     [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
 
