@@ -83,6 +83,10 @@ Gestore gestore_di(int segnale)
 #ifdef SIGINFO
     case SIGINFO: // BSD's Ctrl-T
 #endif
+#if defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__) ||   \
+    defined(__DragonFly__)
+    case SIGIO:   // ignored there by its own action; on Linux it ends a program
+#endif
         return nullptr;
     default:
         return alla_fine;
@@ -252,6 +256,7 @@ void lascia()
 
 extern "C" void alla_fine(int segnale)
 {
+    const int errno_salvato = errno; // should the signal let us go on after all
     lascia();
     // End by the same signal, as the program would have without us: it is
     // blocked in here, so the end comes as this handler returns.
@@ -259,6 +264,8 @@ extern "C" void alla_fine(int segnale)
     predefinita.sa_handler = SIG_DFL;
     sigaction(segnale, &predefinita, nullptr);
     (void)raise(segnale);
+    // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
+    errno = errno_salvato;
 }
 
 extern "C" void alla_sospensione(int /*segnale*/)
