@@ -45,17 +45,24 @@ const char a_capo_riga[] = "\r\033[K";
 // how long each further byte of a key may take to follow the one before it
 const suseconds_t resto_del_tasto_us = 100000; // 100 ms
 
-// Shared with the signal handlers. `tiene` says the pause holds the
-// terminal: its settings are on, or go back on when we are continued in the
-// foreground. Why plain variables are safe here: outside the handlers they
-// are read and written only before the handlers are in place or while every
-// handled signal is blocked (see trattieni), and each handler blocks the
-// others, so a handler never runs while another access to them is under way.
-volatile sig_atomic_t tiene = 0;
-int terminale = -1;
-bool muto = false;        // a dumb terminal: no escape sequences
-struct termios originale; // the person's settings, put back at the end
-struct termios in_attesa; // the pause's own, as the terminal took them
+// All that the pause holds while it has the terminal, taken by prendi()
+// and given back by rendi(), and shared with the signal handlers. Plain
+// fields are safe here for two reasons. The main flow touches them only in
+// prendi() and rendi(), before the handlers are in place or with every
+// handled signal blocked; while it waits for a key, when the handlers do run
+// at any instant, it touches none of them. And each handler blocks the
+// others, so no two of them interleave.
+struct Presa {
+    volatile sig_atomic_t tiene;       // its settings are on, or go back on at fg
+    int terminale;                     // where it waits
+    bool muto;                         // a dumb terminal: no escape sequences
+    struct termios originale;          // the person's settings, put back at the end
+    struct termios in_attesa;          // the pause's own, as the terminal took them
+    sigset_t maschera;                 // the signal mask it found, given back as it was
+    struct sigaction precedenti[NSIG]; // the handlers it found
+    bool catturato[NSIG];              // which of them it replaced
+};
+Presa presa;
 
 extern "C" void alla_fine(int segnale);
 extern "C" void alla_sospensione(int segnale);
@@ -93,9 +100,6 @@ Gestore gestore_di(int segnale)
     }
 }
 
-struct sigaction precedenti[NSIG];
-bool catturato[NSIG];
-
 sigset_t tutti_i_gestiti()
 {
     sigset_t insieme;
@@ -106,26 +110,12 @@ sigset_t tutti_i_gestiti()
     return insieme;
 }
 
-// Holds the handled signals back, or lets them through again as they were
-// before: a signal that comes meanwhile is handled after, as the whole
-// change has left things.
-void trattieni(bool si)
-{
-    static sigset_t prima;
-    if (si) {
-        const sigset_t gestiti = tutti_i_gestiti();
-        sigprocmask(SIG_BLOCK, &gestiti, &prima);
-    } else {
-        sigprocmask(SIG_SETMASK, &prima, nullptr);
-    }
-}
-
 // Applies settings, also when a stop (the kernel's SIGTTOU to a background
 // job, say) and a continue interrupt the call.
 bool imposta(const struct termios& impostazioni)
 {
     for (;;) {
-        if (tcsetattr(terminale, TCSANOW, &impostazioni) == 0)
+        if (tcsetattr(presa.terminale, TCSANOW, &impostazioni) == 0)
             return true;
         if (errno != EINTR)
             return false;
@@ -151,7 +141,7 @@ void scrivi(int fd, const char* testo, std::size_t n)
 // controlling one has no jobs: it is ours.
 bool nostro()
 {
-    const pid_t primo_piano = tcgetpgrp(terminale);
+    const pid_t primo_piano = tcgetpgrp(presa.terminale);
     return primo_piano == getpgrp() || (primo_piano < 0 && errno == ENOTTY);
 }
 
@@ -185,18 +175,19 @@ struct termios per_la_pausa(struct termios t)
 // them, whatever else has changed. Not as asked: a terminal may keep some.
 bool ancora_in_pausa(const struct termios& t)
 {
-    return (t.c_lflag & locali_della_pausa) == (in_attesa.c_lflag & locali_della_pausa) &&
-           (t.c_iflag & ingresso_della_pausa) == (in_attesa.c_iflag & ingresso_della_pausa) &&
-           t.c_cc[VMIN] == in_attesa.c_cc[VMIN] && t.c_cc[VTIME] == in_attesa.c_cc[VTIME];
+    return (t.c_lflag & locali_della_pausa) == (presa.in_attesa.c_lflag & locali_della_pausa) &&
+           (t.c_iflag & ingresso_della_pausa) == (presa.in_attesa.c_iflag & ingresso_della_pausa) &&
+           t.c_cc[VMIN] == presa.in_attesa.c_cc[VMIN] &&
+           t.c_cc[VTIME] == presa.in_attesa.c_cc[VTIME];
 }
 
 // Our settings on, and kept as the terminal really holds them: a driver
 // that refuses part of a change still reports success.
 bool entra()
 {
-    if (!imposta(in_attesa))
+    if (!imposta(presa.in_attesa))
         return false;
-    tcgetattr(terminale, &in_attesa);
+    tcgetattr(presa.terminale, &presa.in_attesa);
     return true;
 }
 
@@ -227,12 +218,12 @@ struct termios con_i_cambiamenti(struct termios base, const struct termios& prim
 void riprendi()
 {
     struct termios adesso;
-    if (tcgetattr(terminale, &adesso) == 0 && !uguali(adesso, in_attesa)) {
+    if (tcgetattr(presa.terminale, &adesso) == 0 && !uguali(adesso, presa.in_attesa)) {
         if (ancora_in_pausa(adesso))
-            originale = con_i_cambiamenti(originale, in_attesa, adesso);
+            presa.originale = con_i_cambiamenti(presa.originale, presa.in_attesa, adesso);
         else
-            originale = adesso;
-        in_attesa = per_la_pausa(originale);
+            presa.originale = adesso;
+        presa.in_attesa = per_la_pausa(presa.originale);
     }
     entra();
 }
@@ -241,15 +232,15 @@ void riprendi()
 void rimetti()
 {
     if (nostro())
-        imposta(originale);
+        imposta(presa.originale);
 }
 
 // The pause lets the terminal go for good, its settings put back: no
 // handler touches it after.
 void lascia()
 {
-    if (tiene != 0) {
-        tiene = 0;
+    if (presa.tiene != 0) {
+        presa.tiene = 0;
         rimetti();
     }
 }
@@ -271,7 +262,7 @@ extern "C" void alla_fine(int segnale)
 extern "C" void alla_sospensione(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    if (tiene != 0)
+    if (presa.tiene != 0)
         rimetti(); // stopped, the terminal is the shell's
 
     // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
@@ -292,7 +283,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
 
     // Continued: wait as before. SIGCONT's handler, held back until we
     // return, does the same; this covers an orphaned job, which never stops.
-    if (tiene != 0 && nostro())
+    if (presa.tiene != 0 && nostro())
         riprendi();
     errno = errno_salvato;
 }
@@ -304,13 +295,13 @@ extern "C" void alla_ripresa(int /*segnale*/)
     // back and written over our line: wait as before, and say so again.
     // Continued in the background we read nothing: the read stops us (SIGTTIN)
     // until fg, which brings us here again.
-    if (tiene != 0 && nostro()) {
+    if (presa.tiene != 0 && nostro()) {
         riprendi();
-        if (muto)
-            scrivi(terminale, "\r", 1);
+        if (presa.muto)
+            scrivi(presa.terminale, "\r", 1);
         else
-            scrivi(terminale, a_capo_riga, sizeof a_capo_riga - 1);
-        scrivi(terminale, invito, sizeof invito - 1);
+            scrivi(presa.terminale, a_capo_riga, sizeof a_capo_riga - 1);
+        scrivi(presa.terminale, invito, sizeof invito - 1);
     }
     errno = errno_salvato;
 }
@@ -318,28 +309,28 @@ extern "C" void alla_ripresa(int /*segnale*/)
 void cattura_segnali(const sigset_t& gestiti)
 {
     for (int segnale = 1; segnale < NSIG; segnale++) {
-        catturato[segnale] = false;
+        presa.catturato[segnale] = false;
         const Gestore gestore = gestore_di(segnale);
         // the C library keeps some for itself: those cannot be asked about
-        if (gestore == nullptr || sigaction(segnale, nullptr, &precedenti[segnale]) != 0)
+        if (gestore == nullptr || sigaction(segnale, nullptr, &presa.precedenti[segnale]) != 0)
             continue;
         // an ignored signal stays ignored (nohup, say); a continue continues
         // us whether or not it is ignored
-        if (precedenti[segnale].sa_handler == SIG_IGN && segnale != SIGCONT)
+        if (presa.precedenti[segnale].sa_handler == SIG_IGN && segnale != SIGCONT)
             continue;
         struct sigaction nuova = {};
         nuova.sa_handler = gestore;
         nuova.sa_mask = gestiti;
         nuova.sa_flags = SA_RESTART;
-        catturato[segnale] = sigaction(segnale, &nuova, nullptr) == 0;
+        presa.catturato[segnale] = sigaction(segnale, &nuova, nullptr) == 0;
     }
 }
 
 void rilascia_segnali()
 {
     for (int segnale = 1; segnale < NSIG; segnale++)
-        if (catturato[segnale])
-            sigaction(segnale, &precedenti[segnale], nullptr);
+        if (presa.catturato[segnale])
+            sigaction(segnale, &presa.precedenti[segnale], nullptr);
 }
 
 // A job in the background is stopped here by the terminal (SIGTTOU) until it
@@ -358,10 +349,83 @@ void aspetta_il_primo_piano()
     sigemptyset(&solo_ttou);
     sigaddset(&solo_ttou, SIGTTOU);
     sigprocmask(SIG_UNBLOCK, &solo_ttou, &maschera);
-    while (!nostro() && tcsetpgrp(terminale, getpgrp()) != 0 && errno == EINTR) {
+    while (!nostro() && tcsetpgrp(presa.terminale, getpgrp()) != 0 && errno == EINTR) {
     }
     sigprocmask(SIG_SETMASK, &maschera, nullptr);
     sigaction(SIGTTOU, &prima, nullptr);
+}
+
+// A terminal that takes no escape sequences, by the usual convention.
+bool terminale_muto()
+{
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
+// Where the person types the key: the terminal itself, never standard
+// input's buffer; with no controlling terminal (setsid), a standard input
+// that is a terminal. -1 where there is none; `aperto`: opened here.
+int il_terminale(bool& aperto)
+{
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && isatty(fd) != 1) { // a sandbox's /dev/null, say
+        close(fd);
+        fd = -1;
+    }
+    aperto = fd >= 0;
+    if (!aperto && isatty(STDIN_FILENO) == 1)
+        fd = STDIN_FILENO;
+    return fd;
+}
+
+// How the pause takes its key, once it has the terminal: not at all, where
+// the terminal would not take the pause's settings; one key as it comes; or,
+// where the terminal stayed canonical, the whole line typed.
+enum class Attesa { nessuna, tasto, riga };
+
+// Takes the terminal `fd` for the pause, if it is ours: the person's
+// settings kept, the handlers in place, the pause's own settings on and its
+// prompt shown. The handled signals are held back throughout, so no stop
+// finds the terminal half switched, and then let through as they were: one
+// that came meanwhile is handled as the whole change has left things.
+// False, with nothing changed, where the terminal is not ours (a job still
+// in the background, an orphaned one).
+bool prendi(int fd, Attesa& attesa)
+{
+    presa.terminale = fd;
+    presa.muto = terminale_muto();
+    aspetta_il_primo_piano();
+
+    const sigset_t gestiti = tutti_i_gestiti();
+    sigprocmask(SIG_BLOCK, &gestiti, &presa.maschera);
+    if (!nostro() || tcgetattr(fd, &presa.originale) != 0) {
+        sigprocmask(SIG_SETMASK, &presa.maschera, nullptr);
+        return false;
+    }
+    cattura_segnali(gestiti);
+    presa.in_attesa = per_la_pausa(presa.originale);
+    presa.tiene = 1;
+    attesa = !entra()                                  ? Attesa::nessuna
+             : (presa.in_attesa.c_lflag & ICANON) != 0 ? Attesa::riga
+                                                       : Attesa::tasto;
+    // after the switch: flow control off lets a Ctrl-S typed earlier no
+    // longer hold the prompt back
+    scrivi(fd, invito, sizeof invito - 1);
+    sigprocmask(SIG_SETMASK, &presa.maschera, nullptr);
+    return true;
+}
+
+// Gives back what prendi() took: the person's settings, the handlers and,
+// last, the signal mask it found, whatever came in between; then ends the
+// prompt's line.
+void rendi()
+{
+    const sigset_t gestiti = tutti_i_gestiti();
+    sigprocmask(SIG_BLOCK, &gestiti, nullptr);
+    lascia();
+    rilascia_segnali();
+    sigprocmask(SIG_SETMASK, &presa.maschera, nullptr); // what came meanwhile takes its course
+    scrivi(presa.terminale, "\n", 1);
 }
 
 // One byte from the terminal; false once it has gone away or failed.
@@ -451,23 +515,15 @@ void leggi_riga(int fd)
 
 // Takes one whole key, so that none of its bytes is left for the program;
 // a whole line where the terminal stayed canonical.
-void leggi_tasto(int fd, bool canonico)
+void aspetta_un_tasto(int fd, Attesa attesa)
 {
-    if (canonico) {
+    if (attesa == Attesa::riga) {
         leggi_riga(fd);
         return;
     }
     unsigned char primo = 0;
-    if (!leggi_byte(fd, primo))
-        return;
-    resto_del_tasto(primo, byte_seguente, &fd);
-}
-
-// A terminal that takes no escape sequences, by the usual convention.
-bool terminale_muto()
-{
-    const char* term = std::getenv("TERM");
-    return term != nullptr && std::strcmp(term, "dumb") == 0;
+    if (attesa == Attesa::tasto && leggi_byte(fd, primo))
+        resto_del_tasto(primo, byte_seguente, &fd);
 }
 
 } // namespace
@@ -483,52 +539,15 @@ void pulisci_schermo()
 void pausa()
 {
     std::cout.flush();
-
-    // The key comes from the terminal itself, never through standard input's
-    // buffer. With no controlling terminal (setsid), a standard input that is
-    // a terminal is where the person types.
-    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && isatty(fd) != 1) { // a sandbox's /dev/null, say
-        close(fd);
-        fd = -1;
-    }
-    const bool aperto = fd >= 0;
-    if (!aperto && isatty(STDIN_FILENO) == 1)
-        fd = STDIN_FILENO;
+    bool aperto = false;
+    const int fd = il_terminale(aperto);
     if (fd < 0)
         return; // no terminal: a pause that cannot run
-    terminale = fd;
-    muto = terminale_muto();
-    aspetta_il_primo_piano();
-
-    // From reading the settings to putting them back, the handled signals
-    // are held back but while we wait, so no stop finds the terminal half
-    // switched. Still in the background (an orphaned job), the terminal is
-    // not ours: no pause.
-    trattieni(true);
-    const bool in_primo_piano = nostro() && tcgetattr(fd, &originale) == 0;
-    if (in_primo_piano) {
-        cattura_segnali(tutti_i_gestiti());
-        in_attesa = per_la_pausa(originale);
-        tiene = 1;
-        const bool in_pausa = entra();
-        const bool canonico = (in_attesa.c_lflag & ICANON) != 0;
-        // after the switch: flow control off lets a Ctrl-S typed earlier no
-        // longer hold the prompt back
-        scrivi(fd, invito, sizeof invito - 1);
-        trattieni(false);
-
-        if (in_pausa)
-            leggi_tasto(fd, canonico);
-
-        trattieni(true);
-        lascia();
-        rilascia_segnali();
+    Attesa attesa = Attesa::nessuna;
+    if (prendi(fd, attesa)) {
+        aspetta_un_tasto(fd, attesa);
+        rendi();
     }
-    terminale = -1;
-    trattieni(false); // what came meanwhile takes its usual course
-    if (in_primo_piano)
-        scrivi(fd, "\n", 1);
     if (aperto)
         close(fd);
 }
