@@ -50,10 +50,12 @@ const suseconds_t resto_del_tasto_us = 100000; // 100 ms
 // fields are safe here for two reasons. The main flow touches them only in
 // prendi() and rendi(), before the handlers are in place or with every
 // handled signal blocked; while it waits for a key, when the handlers do run
-// at any instant, it touches none of them. And each handler blocks the
-// others, so no two of them interleave.
+// at any instant, it touches none of them but `ripresa`, a flag of the one
+// type made for that. And each handler blocks the others, so no two of them
+// interleave.
 struct Presa {
     volatile sig_atomic_t tiene;       // its settings are on, or go back on at fg
+    volatile sig_atomic_t ripresa;     // continued since the wait for a byte began
     int terminale;                     // where it waits
     bool muto;                         // a dumb terminal: no escape sequences
     struct termios originale;          // the person's settings, put back at the end
@@ -226,6 +228,7 @@ void riprendi()
         presa.in_attesa = per_la_pausa(presa.originale);
     }
     entra();
+    presa.ripresa = 1;
 }
 
 // The person's settings back on the terminal, while it is ours to set.
@@ -480,13 +483,15 @@ int pronto(int fd)
     return select(fd + 1, &pronti, nullptr, nullptr, &attesa);
 }
 
-// Another byte of the same key is there, or arrives in a moment; a signal
-// (a stop and continue, say) does not cut the wait short.
+// Another byte of the same key is there, or arrives in a moment. A stop
+// does not cut the wait short: once continued, the wait starts again, since
+// what was typed meanwhile came after the last look at the terminal.
 bool segue(int fd)
 {
     for (;;) {
+        presa.ripresa = 0;
         const int n = pronto(fd);
-        if (n >= 0 || errno != EINTR)
+        if (presa.ripresa == 0 && (n >= 0 || errno != EINTR))
             return n > 0;
     }
 }

@@ -426,6 +426,9 @@ pid_t programma_sotto(pid_t strace)
 
 class ConStrace {
   public:
+    // Each run started so, strace in front.
+    explicit ConStrace(Opzioni avvio = {}) : avvio_(std::move(avvio)) {}
+
     // One run to the pause, then a key (or Ctrl-C, sent as SIGINT to the
     // program alone, not to strace); SIGTSTP at `chiamata` unless its name is
     // empty. The rest of the key, if any, is typed while the program is
@@ -435,7 +438,7 @@ class ConStrace {
                       const std::string& resto = "")
     {
         const std::string traccia = cartella_.percorso() + "/traccia";
-        Opzioni o;
+        Opzioni o = avvio_;
         o.davanti = {strace_, "-o", traccia};
         if (!chiamata.nome.empty())
             for (const std::string& e :
@@ -527,6 +530,7 @@ class ConStrace {
     const std::string strace_ = percorso_di("strace");
 
   private:
+    Opzioni avvio_;
     Cartella cartella_;
 };
 
@@ -596,6 +600,37 @@ TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
     SCOPED_TRACE("SIGTSTP at " + attesa->nome + " #" + std::to_string(attesa->volta) +
                  ", the rest of the key typed while stopped");
     c.corsa(*attesa, false, "\x1b", "[A");
+}
+
+// The same where poll() cannot wait on the terminal, as on macOS beyond
+// FD_SETSIZE: a stop at each call of the wait for the rest of a key (the
+// terminal's queue looked at, the sleep between two looks, the last of
+// them), the rest typed while stopped. Once continued the pause shows its
+// prompt again, goes on waiting, and takes the key whole.
+TEST(Terminale, SospensioneInOgniIstanteDellAttesaComeSuMacos)
+{
+    if (sotto_emulatore())
+        GTEST_SKIP() << non_come_macos;
+    ConStrace c(come_su_macos(dal_descrittore(FD_SETSIZE)));
+    if (c.strace_.empty())
+        GTEST_SKIP() << "strace is not installed (Debian: strace)";
+    // Esc alone: the pause waits out its time for the rest, round by round
+    const std::string traccia = c.corsa({}, false, "\x1b");
+    // from its first look at the queue to the signals held back as it ends
+    const auto elenco = chiamate(traccia, "FIONREAD", "rt_sigprocmask");
+    std::map<std::string, std::vector<Chiamata>> per_nome;
+    for (const Chiamata& chiamata : elenco)
+        if (chiamata.nome != "rt_sigprocmask")
+            per_nome[chiamata.nome].push_back(chiamata);
+    ASSERT_TRUE(per_nome.count("ioctl") == 1 && per_nome["ioctl"].size() > 2) << traccia;
+    for (const auto& [nome, volte] : per_nome)
+        for (const Chiamata& chiamata : {volte.front(), volte.back()}) {
+            SCOPED_TRACE("SIGTSTP at " + nome + " #" + std::to_string(chiamata.volta) +
+                         " in the wait for the rest of a key, the rest typed while stopped");
+            c.corsa(chiamata, false, "\x1b", "[A");
+            if (HasFatalFailure())
+                return;
+        }
 }
 
 // A job left in the background by a script that has ended (an orphaned
