@@ -164,14 +164,25 @@ bool qualcuno_legge(pid_t sessione, const std::string& file)
     return sonno(processi_della_sessione(sessione), {file}).legge;
 }
 
-bool Immobile::da_un_po(bool fermo, const std::string& uscita)
+void aspetta_che(const std::function<Sguardo()>& guarda,
+                 const std::function<std::string(bool fermo)>& perche)
 {
-    const auto adesso = std::chrono::steady_clock::now();
-    if (!fermo || !fermo_ || con_ != uscita)
-        da_ = adesso;
-    fermo_ = fermo;
-    con_ = uscita;
-    return fermo && adesso - da_ >= un_attimo() / 20;
+    using orologio = std::chrono::steady_clock;
+    const auto limite = orologio::now() + scadenza();
+    Sguardo prima;
+    orologio::time_point fermo_da;
+    while (orologio::now() < limite) {
+        Sguardo adesso = guarda();
+        if (adesso.fatto)
+            return;
+        const auto ora = orologio::now();
+        if (!adesso.fermo || !prima.fermo || adesso.visto != prima.visto)
+            fermo_da = ora;
+        else if (ora - fermo_da >= un_attimo() / 20)
+            throw std::runtime_error(perche(true));
+        prima = std::move(adesso);
+    }
+    throw std::runtime_error(perche(false));
 }
 
 std::string come_sta(pid_t sessione)
@@ -339,24 +350,26 @@ void Esecuzione::controlla_fine()
 
 void Esecuzione::scrivi(const std::string& testo)
 {
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
     std::size_t fatto = 0;
-    while (fatto < testo.size()) {
-        ssize_t n = write(input_, testo.data() + fatto, testo.size() - fatto);
-        if (n > 0) {
-            fatto += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EPIPE)
-            return; // it has stopped reading for good
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            throw std::runtime_error(std::string("write: ") + std::strerror(errno));
-        if (std::chrono::steady_clock::now() > limite)
-            throw std::runtime_error("the program does not take its input");
-        struct pollfd p[3] = {{input_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        poll(p, 3, 10);
-        raccogli(0);
-    }
+    aspetta_che(
+        [&] {
+            if (fatto == testo.size())
+                return Sguardo{true};
+            const ssize_t n = write(input_, testo.data() + fatto, testo.size() - fatto);
+            if (n > 0) {
+                fatto += static_cast<std::size_t>(n);
+                return Sguardo{};
+            }
+            if (n < 0 && errno == EPIPE)
+                return Sguardo{true}; // it has stopped reading for good
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                throw std::runtime_error(std::string("write: ") + std::strerror(errno));
+            struct pollfd p[3] = {{input_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
+            poll(p, 3, 10);
+            raccogli(0);
+            return Sguardo{};
+        },
+        [](bool) { return "the program does not take its input"; });
 }
 
 void Esecuzione::chiudi_input()
@@ -388,27 +401,29 @@ std::string Esecuzione::rispetto_a(const std::string& testo) const
 bool Esecuzione::aspetta(const std::function<bool(const std::string&)>& atteso,
                          const std::string& testo)
 {
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
-    Immobile fermo;
-    while (std::chrono::steady_clock::now() < limite) {
-        controlla_fine();
-        if (finita_)
-            return false;
-        const Sonno s = attende_noi();
-        if (s.legge) {
-            raccogli(0);
-            if (atteso(uscita_))
-                return true;
-        }
-        if (fermo.da_un_po(s.legge && s.tutti, uscita_))
-            throw std::runtime_error(
-                "the program waits for input, but not with the expected text; " +
-                rispetto_a(testo) + "\n" + come_sta(pid_));
-        raccogli(5);
-    }
-    throw std::runtime_error(
-        "the program neither waits for input with the expected text nor ends; " +
-        rispetto_a(testo) + "\n" + come_sta(pid_));
+    aspetta_che(
+        [&] {
+            controlla_fine();
+            if (finita_)
+                return Sguardo{true};
+            const Sonno s = attende_noi();
+            if (s.legge) {
+                raccogli(0);
+                if (atteso(uscita_))
+                    return Sguardo{true};
+            }
+            Sguardo sguardo{false, s.legge && s.tutti, uscita_};
+            raccogli(5);
+            return sguardo;
+        },
+        [&](bool fermo) {
+            return std::string(fermo ? "the program waits for input, but not with the expected "
+                                       "text; "
+                                     : "the program neither waits for input with the expected "
+                                       "text nor ends; ") +
+                   rispetto_a(testo) + "\n" + come_sta(pid_);
+        });
+    return !finita_;
 }
 
 void Esecuzione::aspetta_la_fine(const std::string& testo)

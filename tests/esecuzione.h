@@ -84,21 +84,24 @@ Sonno sonno(const std::vector<std::string>& processi, const std::vector<std::str
 // whole session, since under wine the reader may be another process or thread.
 bool qualcuno_legge(pid_t sessione, const std::string& file);
 
-// A wait that can no longer end well: the program has sat waiting, or has
-// ended, with the same output, for a moment (enough for a stir that looks
-// like sleep, under wine a process just started; far less than any
-// deadline). Then nothing more can come, and the wait fails.
-class Immobile {
-  public:
-    // One look: whether it is so now, with this output; true once it has
-    // stayed so for that moment.
-    bool da_un_po(bool fermo, const std::string& uscita);
-
-  private:
-    bool fermo_ = false;
-    std::chrono::steady_clock::time_point da_;
-    std::string con_;
+// One look of a wait: whether what is awaited is there; if not, whether
+// the program sits still (asleep reading, or ended), and what it has shown.
+struct Sguardo {
+    bool fatto = false;
+    bool fermo = false;
+    std::string visto = "";
 };
+
+// The one way the tests wait: looks with `guarda` until what is awaited is
+// there, each look waiting a little of its own (a poll of what the program
+// writes, say). A wait that can no longer end well fails at once: the
+// program has sat still with the same output for a moment (enough for a
+// stir that looks like sleep, under wine a process just started; far less
+// than any deadline), so nothing more can come. So does one that outlasts
+// the deadline. Either way it throws what `perche` says, told whether it
+// was the stillness.
+void aspetta_che(const std::function<Sguardo()>& guarda,
+                 const std::function<std::string(bool fermo)>& perche);
 
 // What each process of a session is doing, for a failure's message: its
 // state and the system call it is in.

@@ -299,36 +299,41 @@ bool Terminale::niente_piu()
 
 void Terminale::aspetta_il_resto()
 {
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while (std::chrono::steady_clock::now() < limite) {
-        struct pollfd p = {slave_, POLLIN, 0};
-        poll(&p, 1, 0); // what was typed handed on to the terminal's input
-        int in_coda = 0;
-        if (ioctl(slave_, FIONREAD, &in_coda) == 0 && in_coda == 0 &&
-            sonno(processi_del_gruppo(pid_), {}).tutti)
-            return;
-        raccogli(1);
-    }
-    throw std::runtime_error("the program neither takes what was typed nor sleeps; the job\n" +
-                             come_sta(sessione_));
+    aspetta_che(
+        [&] {
+            struct pollfd p = {slave_, POLLIN, 0};
+            poll(&p, 1, 0); // what was typed handed on to the terminal's input
+            int in_coda = 0;
+            if (ioctl(slave_, FIONREAD, &in_coda) == 0 && in_coda == 0 &&
+                sonno(processi_del_gruppo(pid_), {}).tutti)
+                return Sguardo{true};
+            raccogli(1);
+            return Sguardo{};
+        },
+        [&](bool) {
+            return "the program neither takes what was typed nor sleeps; the job\n" +
+                   come_sta(sessione_);
+        });
 }
 
 void Terminale::aspetta(const std::string& atteso, Lettura dove)
 {
     const std::string dove_attende = dove == Lettura::input ? "at a prompt" : "at the pause";
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
-    Immobile fermo;
-    while (std::chrono::steady_clock::now() < limite) {
-        if (adesso(atteso, dove))
-            return;
-        if (fermo.da_un_po(niente_piu(), ricevuto_))
-            throw std::runtime_error("expected the program " + dove_attende +
-                                     " with another screen: " + differenza(atteso, ricevuto_) +
-                                     "the job\n" + come_sta(sessione_));
-    }
-    throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nwith the program " +
-                             dove_attende + "; the screen is\n" + visibile(ricevuto_) + "\n" +
-                             differenza(atteso, ricevuto_) + "and the job\n" + come_sta(sessione_));
+    aspetta_che(
+        [&] {
+            if (adesso(atteso, dove))
+                return Sguardo{true};
+            return Sguardo{false, niente_piu(), ricevuto_};
+        },
+        [&](bool fermo) {
+            if (fermo)
+                return "expected the program " + dove_attende +
+                       " with another screen: " + differenza(atteso, ricevuto_) + "the job\n" +
+                       come_sta(sessione_);
+            return "expected the screen\n" + visibile(atteso) + "\nwith the program " +
+                   dove_attende + "; the screen is\n" + visibile(ricevuto_) + "\n" +
+                   differenza(atteso, ricevuto_) + "and the job\n" + come_sta(sessione_);
+        });
 }
 
 bool Terminale::adesso(const std::string& atteso, Lettura dove)
@@ -340,31 +345,33 @@ bool Terminale::adesso(const std::string& atteso, Lettura dove)
 
 void Terminale::aspetta_ricevuto(const std::string& atteso)
 {
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
-    Immobile fermo;
-    while (std::chrono::steady_clock::now() < limite) {
-        raccogli(2);
-        if (ricevuto_ == atteso)
-            return;
-        if (fermo.da_un_po(niente_piu(), ricevuto_))
-            throw std::runtime_error(std::string("expected another screen, the program ended or "
-                                                 "waiting: ") +
-                                     differenza(atteso, ricevuto_));
-    }
-    throw std::runtime_error("expected the screen\n" + visibile(atteso) + "\nbut it is\n" +
-                             visibile(ricevuto_) + "\n" + differenza(atteso, ricevuto_));
+    aspetta_che(
+        [&] {
+            raccogli(2);
+            if (ricevuto_ == atteso)
+                return Sguardo{true};
+            return Sguardo{false, niente_piu(), ricevuto_};
+        },
+        [&](bool fermo) {
+            if (fermo)
+                return "expected another screen, the program ended or waiting: " +
+                       differenza(atteso, ricevuto_);
+            return "expected the screen\n" + visibile(atteso) + "\nbut it is\n" +
+                   visibile(ricevuto_) + "\n" + differenza(atteso, ricevuto_);
+        });
 }
 
 void Terminale::aspetta_schermata(const Schermata& attesa)
 {
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while (std::chrono::steady_clock::now() < limite) {
-        raccogli(2);
-        if (disegna(ricevuto_) == attesa)
-            return;
-    }
-    throw std::runtime_error("expected the screen\n" + descrizione(attesa) + "but it shows\n" +
-                             descrizione(disegna(ricevuto_)));
+    aspetta_che(
+        [&] {
+            raccogli(2);
+            return Sguardo{disegna(ricevuto_) == attesa};
+        },
+        [&](bool) {
+            return "expected the screen\n" + descrizione(attesa) + "but it shows\n" +
+                   descrizione(disegna(ricevuto_));
+        });
 }
 
 std::optional<int> Terminale::evento(int attesa_ms)
@@ -387,12 +394,13 @@ std::optional<int> Terminale::evento(int attesa_ms)
 
 int Terminale::aspetta_evento()
 {
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while (std::chrono::steady_clock::now() < limite)
-        if (const auto stato = evento(2))
-            return *stato;
-    throw std::runtime_error("the program neither stopped nor ended; the screen is\n" +
-                             visibile(ricevuto_));
+    std::optional<int> stato;
+    aspetta_che([&] { return Sguardo{(stato = evento(2)).has_value()}; },
+                [&](bool) {
+                    return "the program neither stopped nor ended; the screen is\n" +
+                           visibile(ricevuto_);
+                });
+    return *stato;
 }
 
 void Terminale::alla_shell(char comando)

@@ -56,12 +56,14 @@ std::set<std::string> voci(const std::string& cartella)
 // waits for it.
 void console_in_lettura(Terminale& t)
 {
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while ((t.impostazioni().c_lflag & (ICANON | ECHO)) != 0)
-        if (std::chrono::steady_clock::now() > limite)
-            throw std::runtime_error("wine's console never took the terminal");
-        else
+    aspetta_che(
+        [&] {
+            if ((t.impostazioni().c_lflag & (ICANON | ECHO)) == 0)
+                return Sguardo{true};
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return Sguardo{};
+        },
+        [](bool) { return "wine's console never took the terminal"; });
 }
 
 // What the interpreter's pause writes, in the C locale the test gives wine.

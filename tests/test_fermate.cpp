@@ -458,39 +458,42 @@ class ConStrace {
 
         // Meets each stop strace reports as a shell would, until `fatto`.
         auto attraverso_le_fermate = [&](const std::function<bool()>& fatto) {
-            const auto limite = std::chrono::steady_clock::now() + scadenza();
-            while (std::chrono::steady_clock::now() < limite) {
-                const int viste = quante(leggi(traccia), "--- stopped by SIGTSTP");
-                if (viste > fermate) {
-                    fermate = viste;
-                    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()))
-                        << "stopped with the pause's settings";
-                    if (viste == 1 && !resto.empty()) {
-                        t.digita(resto);
-                        // the terminal echoes it a moment later: before the
-                        // pause is continued and turns echo off
-                        const auto echeggiato = std::chrono::steady_clock::now() + scadenza();
-                        while (t.ricevuto().size() < resto.size() ||
-                               t.ricevuto().compare(t.ricevuto().size() - resto.size(),
-                                                    resto.size(), resto) != 0) {
-                            if (std::chrono::steady_clock::now() > echeggiato)
-                                throw std::runtime_error("the rest of the key was not echoed");
-                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            aspetta_che(
+                [&] {
+                    const int viste = quante(leggi(traccia), "--- stopped by SIGTSTP");
+                    if (viste > fermate) {
+                        fermate = viste;
+                        EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()))
+                            << "stopped with the pause's settings";
+                        if (viste == 1 && !resto.empty()) {
+                            t.digita(resto);
+                            // the terminal echoes it a moment later: before
+                            // the pause is continued and turns echo off
+                            aspetta_che(
+                                [&] {
+                                    const std::string& r = t.ricevuto();
+                                    if (r.size() >= resto.size() &&
+                                        r.compare(r.size() - resto.size(), resto.size(), resto) ==
+                                            0)
+                                        return Sguardo{true};
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                    return Sguardo{};
+                                },
+                                [](bool) { return "the rest of the key was not echoed"; });
                         }
+                        // a setting made at the shell meanwhile is the one kept
+                        t.stty();
+                        prima = dopo_stty(prima);
+                        t.in_primo_piano();
                     }
-                    // a setting made at the shell meanwhile is the one kept
-                    t.stty();
-                    prima = dopo_stty(prima);
-                    t.in_primo_piano();
-                }
-                if (fatto())
-                    return;
-            }
-            throw std::runtime_error(
-                "SIGTSTP at " + chiamata.nome + " #" + std::to_string(chiamata.volta) + ", " +
-                std::to_string(fermate) + " stop(s) seen: expected the screen\n" +
-                visibile(s.atteso()) + "\nbut it is\n" + visibile(t.ricevuto()) +
-                "\nand the job\n" + come_sta(t.sessione()));
+                    return Sguardo{fatto()};
+                },
+                [&](bool) {
+                    return "SIGTSTP at " + chiamata.nome + " #" + std::to_string(chiamata.volta) +
+                           ", " + std::to_string(fermate) + " stop(s) seen: expected the screen\n" +
+                           visibile(s.atteso()) + "\nbut it is\n" + visibile(t.ricevuto()) +
+                           "\nand the job\n" + come_sta(t.sessione());
+                });
         };
 
         digita_il_primo_schermo(t, s);
@@ -653,10 +656,14 @@ TEST(Terminale, OrfanoInSfondoNonAttende)
     t.aspetta_ricevuto(cancella + crlf(testo.substr(0, secondo)) + cancella +
                        crlf(testo.substr(secondo)));
     // then it ends, leaving the session to the shell alone
-    const auto limite = std::chrono::steady_clock::now() + scadenza();
-    while (processi_della_sessione(t.sessione()).size() > 1 &&
-           std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    aspetta_che(
+        [&] {
+            if (processi_della_sessione(t.sessione()).size() <= 1)
+                return Sguardo{true};
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return Sguardo{};
+        },
+        [&](bool) { return "the program did not end; the session\n" + come_sta(t.sessione()); });
     EXPECT_EQ(processi_della_sessione(t.sessione()).size(), 1u) << "the program did not end";
 }
 
