@@ -74,41 +74,6 @@ void atteso_zero(Terminale& t)
     EXPECT_EQ(t.errori(), "");
 }
 
-Opzioni con(bool Opzioni::*scelta)
-{
-    Opzioni o;
-    o.*scelta = true;
-    return o;
-}
-
-Opzioni dal_descrittore(int primo)
-{
-    Opzioni o;
-    o.primo_descrittore = primo;
-    return o;
-}
-
-Opzioni come_su_macos(Opzioni o)
-{
-    o.programma = CONTATTI_BIN_DINAMICO; // a preloaded library reaches no static program
-    o.ambiente.push_back(std::string("LD_PRELOAD=") + CONTATTI_COME_MACOS);
-    return o;
-}
-
 const char* const non_come_macos = "the library that answers as macOS is this machine's, "
                                    "preloaded into this machine's build: the emulated "
                                    "program has neither";
-
-Opzioni ignorando(int segnale)
-{
-    Opzioni o;
-    o.ignorati = {segnale};
-    return o;
-}
-
-Opzioni in_sessione_propria()
-{
-    Opzioni o;
-    o.nuova_sessione = true;
-    return o;
-}

@@ -83,20 +83,7 @@ void resta_fermo(Terminale& t, const PrevistoDaContatti& s);
 // The program has ended by itself, with status 0 and nothing on standard error.
 void atteso_zero(Terminale& t);
 
-// Ways to start the job: with one option set; with the terminal on a
-// descriptor from `primo` up (a parent that leaked descriptors).
-Opzioni con(bool Opzioni::*scelta);
-Opzioni dal_descrittore(int primo);
-
-// The program at a terminal that answers as macOS's does: poll() cannot
-// wait on it, and its speeds are held apart from its flags. Not under an
-// emulator, which says why.
-Opzioni come_su_macos(Opzioni o = {});
+// Why no test runs the program as on macOS under an emulator.
 extern const char* const non_come_macos;
-
-// How the job starts: with a signal ignored (nohup, `sh -c 'contatti &'`);
-// in a session of its own (setsid).
-Opzioni ignorando(int segnale);
-Opzioni in_sessione_propria();
 
 #endif

@@ -26,6 +26,10 @@ struct Bersaglio {
     const char* programma;
     const char* wine;
     const char* wineprefix;
+    // the program linked dynamically, and the library that answers as
+    // macOS's terminals do, to preload into it (else empty)
+    const char* dinamico;
+    const char* come_macos;
 };
 extern const Bersaglio bersaglio;
 

@@ -495,6 +495,13 @@ bool stesse_impostazioni(const struct termios& a, const struct termios& b)
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+Opzioni Opzioni::come_su_macos() const
+{
+    // a preloaded library reaches no static program
+    return col_programma(bersaglio.dinamico)
+        .con_ambiente(std::string("LD_PRELOAD=") + bersaglio.come_macos);
+}
+
 bool fissabili()
 {
     int master = -1;

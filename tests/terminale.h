@@ -17,6 +17,9 @@
 #include "dialogo.h"
 #include "schermata.h"
 
+// How the job starts. The tests write it as a chain, each link naming what
+// it changes from a plain start: Opzioni().ignorando(SIGHUP).su_un_tubo().
+// The runner reads the fields.
 struct Opzioni {
     bool uscita_su_tubo = false;      // standard output to a pipe, not the terminal
     std::optional<std::string> input; // when set, standard input is a file holding it
@@ -37,6 +40,79 @@ struct Opzioni {
     int primo_descrittore = 0; // the lowest descriptor free for it, when set (a parent that leaked)
     bool dev_tty_nullo =
         false; // /dev/tty is /dev/null, as in some sandboxes (see dev_tty_sostituibile())
+
+    Opzioni su_un_tubo() const
+    {
+        return con([](Opzioni& o) { o.uscita_su_tubo = true; });
+    }
+    Opzioni con_input(const std::string& testo) const
+    {
+        return con([&](Opzioni& o) { o.input = testo; });
+    }
+    Opzioni ignorando(int segnale) const
+    {
+        return con([&](Opzioni& o) { o.ignorati.push_back(segnale); });
+    }
+    Opzioni bloccando(int segnale) const
+    {
+        return con([&](Opzioni& o) { o.bloccati.push_back(segnale); });
+    }
+    Opzioni dallo_sfondo() const
+    {
+        return con([](Opzioni& o) { o.in_sfondo = true; });
+    }
+    Opzioni come_in_uno_script() const
+    {
+        return con([](Opzioni& o) { o.senza_controllo_dei_lavori = true; });
+    }
+    Opzioni in_sessione_propria() const
+    {
+        return con([](Opzioni& o) { o.nuova_sessione = true; });
+    }
+    Opzioni sotto(const std::vector<std::string>& comando) const
+    {
+        return con([&](Opzioni& o) { o.davanti = comando; });
+    }
+    Opzioni col_programma(const std::string& percorso) const
+    {
+        return con([&](Opzioni& o) { o.programma = percorso; });
+    }
+    Opzioni con_ambiente(const std::string& variabile) const
+    {
+        return con([&](Opzioni& o) { o.ambiente.push_back(variabile); });
+    }
+    Opzioni fissando(tcflag_t iflag, tcflag_t lflag) const
+    {
+        return con([&](Opzioni& o) {
+            o.fissate = termios{};
+            o.fissate->c_iflag = iflag;
+            o.fissate->c_lflag = lflag;
+        });
+    }
+    Opzioni con_tostop() const
+    {
+        return con([](Opzioni& o) { o.tostop = true; });
+    }
+    Opzioni dal_descrittore(int primo) const
+    {
+        return con([&](Opzioni& o) { o.primo_descrittore = primo; });
+    }
+    Opzioni con_dev_tty_nullo() const
+    {
+        return con([](Opzioni& o) { o.dev_tty_nullo = true; });
+    }
+    // At a terminal that answers as macOS's does: poll() cannot wait on it,
+    // and its speeds are held apart from its flags (a library of the tests'
+    // own, preloaded into the dynamically linked build).
+    Opzioni come_su_macos() const;
+
+  private:
+    template <typename Cambia> Opzioni con(const Cambia& cambia) const
+    {
+        Opzioni o = *this;
+        cambia(o);
+        return o;
+    }
 };
 
 // Whether this machine lets the tests lock a terminal's flags, and put

@@ -82,10 +82,11 @@ TEST(Console, ExeDelloZipAllaConsole)
     EXPECT_EQ(voci(cartella),
               (std::set<std::string>{"LICENSE.txt", "NOTICE.txt", "README.txt", "contatti.exe"}));
 
-    Opzioni o;
-    o.programma = cartella + "/contatti.exe";
-    o.ambiente = {"WINEPREFIX=" CONTATTI_WINEPREFIX, "WINEDEBUG=-all", "LC_ALL=C"};
-    Terminale t(o);
+    Terminale t(Opzioni()
+                    .col_programma(cartella + "/contatti.exe")
+                    .con_ambiente("WINEPREFIX=" CONTATTI_WINEPREFIX)
+                    .con_ambiente("WINEDEBUG=-all")
+                    .con_ambiente("LC_ALL=C"));
     Previsto a;
 
     // the console cleared, then the first screen as it is typed

@@ -102,7 +102,7 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
     const std::optional<struct termios>& fissate = f.opzioni.fissate;
     if (fissate && !fissabili())
         GTEST_SKIP() << "locking a terminal's flags (TIOCSLCKTRMIOS) needs root";
-    if (f.opzioni.programma == CONTATTI_BIN_DINAMICO && sotto_emulatore())
+    if (f.opzioni.programma == bersaglio.dinamico && sotto_emulatore())
         GTEST_SKIP() << non_come_macos;
     Terminale t(f.opzioni);
     PrevistoDaContatti s;
@@ -216,26 +216,7 @@ const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azion
 
 // A terminal that keeps these flags as they are (a driver that takes only
 // part of a change and reports success).
-Opzioni fissando(tcflag_t iflag, tcflag_t lflag, Opzioni o = {})
-{
-    o.fissate = termios{};
-    o.fissate->c_iflag = iflag;
-    o.fissate->c_lflag = lflag;
-    return o;
-}
-
-// Started with SIGTTIN ignored, so that reading from the background fails
-// instead of stopping it; and also SIGTTOU, on a terminal set `stty tostop`.
-Opzioni lettura_in_sfondo_ignorata(bool anche_ttou)
-{
-    Opzioni o;
-    o.ignorati = {SIGTTIN};
-    if (anche_ttou) {
-        o.ignorati.push_back(SIGTTOU);
-        o.tostop = true;
-    }
-    return o;
-}
+Opzioni fissando(tcflag_t iflag, tcflag_t lflag) { return Opzioni().fissando(iflag, lflag); }
 
 INSTANTIATE_TEST_SUITE_P(
     Fermate, FermateAllaPausa,
@@ -255,28 +236,30 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"ctrl_z_stty_fg", {{ctrl_z, SIGTSTP}, {stty}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
         Fermata{"sigstop_stty_fg", {{sigstop, SIGSTOP}, {stty}, {fg}}},
         Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}}.avviata(
-            ignorando(SIGCONT)),
+            Opzioni().ignorando(SIGCONT)),
         // stopped and continued by a parent that leaves the terminal alone:
         // Ctrl-C, no longer the terminal's interrupt, is a key like any other
         Fermata{"sigstop_intr_altrove", {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
-            .avviata(con(&Opzioni::senza_controllo_dei_lavori))
+            .avviata(Opzioni().come_in_uno_script())
             .col_tasto("\x03"),
         Fermata{"sigstop_isig_altrove", {{sigstop, SIGSTOP}, {isig_altrove}, {sigcont}}}
-            .avviata(con(&Opzioni::senza_controllo_dei_lavori))
+            .avviata(Opzioni().come_in_uno_script())
             .col_tasto("\x03"),
         Fermata{"sigstop_velocita_altrove", {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
-            .avviata(con(&Opzioni::senza_controllo_dei_lavori)),
+            .avviata(Opzioni().come_in_uno_script()),
         // where the speeds are not among the flags, as on macOS
         Fermata{"sigstop_velocita_altrove_come_su_macos",
                 {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
-            .avviata(come_su_macos(con(&Opzioni::senza_controllo_dei_lavori))),
+            .avviata(Opzioni().come_in_uno_script().come_su_macos()),
         // in the background, the terminal is not its to put back
         Fermata{"altro_in_primo_piano_sigtstp", {{altro}, {sigtstp, SIGTSTP}, {fg}}},
         Fermata{"ctrl_z_bg_ttin_ignorato", {{ctrl_z, SIGTSTP}, {bg}}}
-            .avviata(lettura_in_sfondo_ignorata(false))
+            // reading from the background fails instead of stopping it
+            .avviata(Opzioni().ignorando(SIGTTIN))
             .senza_tasto(),
         Fermata{"ctrl_z_bg_tostop_ttou_ignorato", {{ctrl_z, SIGTSTP}, {bg}}}
-            .avviata(lettura_in_sfondo_ignorata(true))
+            // and so does writing, on a terminal set `stty tostop`
+            .avviata(Opzioni().ignorando(SIGTTIN).ignorando(SIGTTOU).con_tostop())
             .senza_tasto(),
         // a terminal that would not turn flow control off, or leave canonical
         // mode: the pause still waits, for a whole line then
@@ -289,11 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"ctrl_z_stty_fg_iexten_fisso", {{ctrl_z, SIGTSTP}, {stty}, {fg}}}.avviata(
             fissando(0, IEXTEN)),
         Fermata{"sigstop_intr_altrove_ixon_fisso", {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
-            .avviata(fissando(IXON, 0, con(&Opzioni::senza_controllo_dei_lavori)))
+            .avviata(fissando(IXON, 0).come_in_uno_script())
             .col_tasto("\x03"),
         Fermata{"sigstop_intr_altrove_iexten_fisso",
                 {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
-            .avviata(fissando(0, IEXTEN, con(&Opzioni::senza_controllo_dei_lavori)))
+            .avviata(fissando(0, IEXTEN).come_in_uno_script())
             .col_tasto("\x03"),
         Fermata{"icanon_fisso", {}}.avviata(fissando(0, ICANON)).col_tasto("xyz\r")),
     [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
@@ -305,8 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
 // which would otherwise let it set the terminal from the background.
 struct SegnaliDiPartenza {
     std::string nome;
-    std::vector<int> ignorati;
-    std::vector<int> bloccati;
+    Opzioni avvio;
 };
 
 void PrintTo(const SegnaliDiPartenza& p, std::ostream* os) { *os << p.nome; }
@@ -315,12 +297,8 @@ class InSfondo : public testing::TestWithParam<SegnaliDiPartenza> {};
 
 TEST_P(InSfondo, AttendeIlPrimoPiano)
 {
-    Opzioni o;
-    o.input = corsa_tipica_digitata(0, 4); // the first screen
-    o.in_sfondo = true;
-    o.ignorati = GetParam().ignorati;
-    o.bloccati = GetParam().bloccati;
-    Terminale t(o);
+    // the first screen typed ahead
+    Terminale t(GetParam().avvio.con_input(corsa_tipica_digitata(0, 4)).dallo_sfondo());
     const struct termios normali = t.normali();
 
     int stato = t.aspetta_evento();
@@ -338,13 +316,12 @@ TEST_P(InSfondo, AttendeIlPrimoPiano)
     EXPECT_TRUE(stesse_impostazioni(normali, t.impostazioni()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sfondo, InSfondo,
-                         testing::Values(SegnaliDiPartenza{"ttou_predefinito", {}, {}},
-                                         SegnaliDiPartenza{"ttou_ignorato", {SIGTTOU}, {}},
-                                         SegnaliDiPartenza{"ttou_bloccato", {}, {SIGTTOU}}),
-                         [](const testing::TestParamInfo<SegnaliDiPartenza>& i) {
-                             return i.param.nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sfondo, InSfondo,
+    testing::Values(SegnaliDiPartenza{"ttou_predefinito", Opzioni()},
+                    SegnaliDiPartenza{"ttou_ignorato", Opzioni().ignorando(SIGTTOU)},
+                    SegnaliDiPartenza{"ttou_bloccato", Opzioni().bloccando(SIGTTOU)}),
+    [](const testing::TestParamInfo<SegnaliDiPartenza>& i) { return i.param.nome; });
 
 // A stop at the worst instant, made to happen: strace delivers SIGTSTP as
 // the program enters one system call of the pause, each of them in turn,
@@ -438,16 +415,15 @@ class ConStrace {
                       const std::string& resto = "")
     {
         const std::string traccia = cartella_.percorso() + "/traccia";
-        Opzioni o = avvio_;
-        o.davanti = {strace_, "-o", traccia};
+        std::vector<std::string> davanti = {strace_, "-o", traccia};
         if (!chiamata.nome.empty())
             for (const std::string& e :
                  {"trace=" + chiamata.nome, "inject=" + chiamata.nome + ":signal=SIGTSTP:when=" +
                                                 std::to_string(chiamata.volta)}) {
-                o.davanti.push_back("-e");
-                o.davanti.push_back(e);
+                davanti.push_back("-e");
+                davanti.push_back(e);
             }
-        Terminale t(o);
+        Terminale t(avvio_.sotto(davanti));
         PrevistoDaContatti s;       // no stop, or one that fell outside the pause's hold
         PrevistoDaContatti ripreso; // continued while the pause held: its prompt again
         struct termios prima = t.normali();
@@ -614,7 +590,7 @@ TEST(Terminale, SospensioneInOgniIstanteDellAttesaComeSuMacos)
 {
     if (sotto_emulatore())
         GTEST_SKIP() << non_come_macos;
-    ConStrace c(come_su_macos(dal_descrittore(FD_SETSIZE)));
+    ConStrace c(Opzioni().dal_descrittore(FD_SETSIZE).come_su_macos());
     if (c.strace_.empty())
         GTEST_SKIP() << "strace is not installed (Debian: strace)";
     // Esc alone: the pause waits out its time for the rest, round by round
@@ -641,16 +617,16 @@ TEST(Terminale, SospensioneInOgniIstanteDellAttesaComeSuMacos)
 // waits nor shows its prompt, nor spins, and the program runs through.
 TEST(Terminale, OrfanoInSfondoNonAttende)
 {
-    Opzioni o;
-    o.input = corsa_tipica_digitata(0, 4); // the first screen
-    o.in_sfondo = true;
-    // sh gives a background job /dev/null for input unless told otherwise
-    // and it starts once the script has ended, or it could reach the pause
-    // before, still a job the shell can bring back, and stop there
-    o.davanti = {"/bin/sh", "-c",
-                 "exec 3<&0; (while kill -0 $$ 2>/dev/null; do sleep 0.01; done; "
-                 "exec \"$0\" \"$@\" <&3 3<&-) &"};
-    Terminale t(o);
+    // The first screen typed ahead. sh gives a background job /dev/null for
+    // input unless told otherwise; and it starts once the script has ended,
+    // or it could reach the pause before, still a job the shell can bring
+    // back, and stop there.
+    Terminale t(Opzioni()
+                    .con_input(corsa_tipica_digitata(0, 4))
+                    .dallo_sfondo()
+                    .sotto({"/bin/sh", "-c",
+                            "exec 3<&0; (while kill -0 $$ 2>/dev/null; do sleep 0.01; done; "
+                            "exec \"$0\" \"$@\" <&3 3<&-) &"}));
     const std::string testo = testo_completo();
     const std::size_t secondo = inizio_secondo_schermo();
     t.aspetta_ricevuto(cancella + crlf(testo.substr(0, secondo)) + cancella +

@@ -58,25 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Fine{"ctrl_c", "\x03", SIGINT}, Fine{"ctrl_backslash", "\x1c", SIGQUIT},
         Fine{"sigterm", "", SIGTERM}, Fine{"sighup", "", SIGHUP},
-        Fine{"sigint_ignorato", "", SIGINT, ignorando(SIGINT)},
-        Fine{"sighup_ignorato", "", SIGHUP, ignorando(SIGHUP)},
-        Fine{"sigterm_senza_terminale_di_controllo", "", SIGTERM, in_sessione_propria()},
+        Fine{"sigint_ignorato", "", SIGINT, Opzioni().ignorando(SIGINT)},
+        Fine{"sighup_ignorato", "", SIGHUP, Opzioni().ignorando(SIGHUP)},
+        Fine{"sigterm_senza_terminale_di_controllo", "", SIGTERM, Opzioni().in_sessione_propria()},
         // any signal whose own action ends the program
         Fine{"sigusr1", "", SIGUSR1}, Fine{"sigalrm", "", SIGALRM}, Fine{"sigpipe", "", SIGPIPE},
         // SIGPOLL on Linux; on macOS and the BSDs its own
         // action is to be ignored, and the pause leaves it so
         Fine{"sigio", "", SIGIO}, Fine{"tempo_reale", "", SIGRTMIN + 2},
-        Fine{"sigusr1_ignorato", "", SIGUSR1, ignorando(SIGUSR1)},
+        Fine{"sigusr1_ignorato", "", SIGUSR1, Opzioni().ignorando(SIGUSR1)},
         // and those a fault raises
         Fine{"sigsegv", "", SIGSEGV}, Fine{"sigabrt", "", SIGABRT}, Fine{"sigbus", "", SIGBUS}),
     [](const testing::TestParamInfo<Fine>& i) { return i.param.nome; });
 
 TEST(Terminale, IlTerminaleSparisceAllaPausa)
 {
-    Opzioni o;
-    o.uscita_su_tubo = true;
-    o.ignorati = {SIGHUP}; // as under nohup: the hang-up itself must end the pause
-    Terminale t(o);
+    // as under nohup: the hang-up itself must end the pause
+    Terminale t(Opzioni().su_un_tubo().ignorando(SIGHUP));
     const std::string righe = corsa_tipica_digitata(0, 4); // the first screen
     t.digita(righe);
     t.aspetta(crlf(righe) + invito, Lettura::pausa);

@@ -189,9 +189,10 @@ TEST_P(AvviiAllaPausa, UnTastoInteroComunque)
 
 INSTANTIATE_TEST_SUITE_P(
     Avvii, AvviiAllaPausa,
-    testing::Values(ModoDiAvvio{"senza_terminale_di_controllo", con(&Opzioni::nuova_sessione)},
-                    ModoDiAvvio{"dev_tty_non_terminale", con(&Opzioni::dev_tty_nullo)},
-                    ModoDiAvvio{"descrittore_oltre_fd_setsize", dal_descrittore(FD_SETSIZE)}),
+    testing::Values(ModoDiAvvio{"senza_terminale_di_controllo", Opzioni().in_sessione_propria()},
+                    ModoDiAvvio{"dev_tty_non_terminale", Opzioni().con_dev_tty_nullo()},
+                    ModoDiAvvio{"descrittore_oltre_fd_setsize",
+                                Opzioni().dal_descrittore(FD_SETSIZE)}),
     [](const testing::TestParamInfo<ModoDiAvvio>& i) { return i.param.nome; });
 
 // On a dumb terminal no escape sequence is written: the clears write
@@ -209,9 +210,7 @@ class TipiDiTerminale : public testing::TestWithParam<TipoDiTerminale> {};
 
 TEST_P(TipiDiTerminale, SequenzeSoloSeLePrende)
 {
-    Opzioni o;
-    o.ambiente = {GetParam().term};
-    Terminale t(o);
+    Terminale t(Opzioni().con_ambiente(GetParam().term));
     PrevistoDaContatti s(GetParam().muto);
     fino_alla_pausa(t, s);
 
@@ -239,7 +238,7 @@ TEST_P(TastiAllaPausa, NonLascianoNullaComeSuMacos)
 {
     if (sotto_emulatore())
         GTEST_SKIP() << non_come_macos;
-    nulla_resta(GetParam(), come_su_macos());
+    nulla_resta(GetParam(), Opzioni().come_su_macos());
 }
 
 // And so on a terminal beyond what select() can watch, where the pause
@@ -249,7 +248,7 @@ TEST_P(TastiAllaPausa, NonLascianoNullaOltreFdSetsizeComeSuMacos)
 {
     if (sotto_emulatore())
         GTEST_SKIP() << non_come_macos;
-    nulla_resta(GetParam(), come_su_macos(dal_descrittore(FD_SETSIZE)));
+    nulla_resta(GetParam(), Opzioni().dal_descrittore(FD_SETSIZE).come_su_macos());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,10 +274,8 @@ TEST(Terminale, UscitaSuFileSenzaSequenze)
 {
     for (const bool setsid : {false, true}) {
         SCOPED_TRACE(setsid ? "under setsid" : "in a job of the shell");
-        Opzioni o;
-        o.uscita_su_tubo = true;
-        o.nuova_sessione = setsid;
-        Terminale t(o);
+        const Opzioni su_un_tubo = Opzioni().su_un_tubo();
+        Terminale t(setsid ? su_un_tubo.in_sessione_propria() : su_un_tubo);
         const std::string righe = corsa_tipica_digitata(0, 4); // the first screen
         t.digita(righe);
 
@@ -305,10 +302,8 @@ TEST(Terminale, UscitaSuFileSenzaSequenze)
 
 TEST(Terminale, InputDaFileLaPausaAttendeComunque)
 {
-    Opzioni o;
-    o.input = "Mario\nRossi\n30\n123abc\nRossi\n1\n1\n"
-              "C\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n";
-    Terminale t(o);
+    Terminale t(Opzioni().con_input("Mario\nRossi\n30\n123abc\nRossi\n1\n1\n"
+                                    "C\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n"));
 
     const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
     t.aspetta(cancella + primo + invito, Lettura::pausa);
