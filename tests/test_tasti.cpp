@@ -135,12 +135,84 @@ struct Tasto {
     std::string poi = ""; // the rest of the key, arriving once it waits for it (over ssh, say)
 };
 
-void PrintTo(const Tasto& t, std::ostream* os) { *os << t.nome; }
+// How the pause waits for the rest of a key: select() on the terminal; and
+// where poll() cannot wait on a terminal, as on macOS, its queue looked at,
+// also on a terminal beyond what select() can watch, where it turns to
+// poll(). And however the program is started, the same: with no
+// controlling terminal (setsid), or one whose /dev/tty is no terminal (a
+// sandbox's /dev/null), on standard input, the terminal the person types
+// at; with the terminal beyond FD_SETSIZE (a parent that leaked descriptors).
+struct ModoDiAttesa {
+    std::string nome;
+    Opzioni avvio;
+};
 
-class TastiAllaPausa : public testing::TestWithParam<Tasto> {};
+struct TastoAllaPausa {
+    Tasto tasto;
+    ModoDiAttesa modo;
+};
 
-void nulla_resta(const Tasto& tasto, const Opzioni& o)
+void PrintTo(const TastoAllaPausa& t, std::ostream* os) { *os << t.modo.nome << t.tasto.nome; }
+
+// Every key by each way of waiting, and one key by each way of starting.
+std::vector<TastoAllaPausa> tasti_per_modo()
 {
+    const Tasto tasti[] = {
+        {"lettera", "q"},
+        {"invio", "\r"},
+        {"spazio", " "},
+        {"ctrl_s", "\x13"},
+        {"ctrl_q", "\x11"},
+        {"ctrl_d", "\x04"},
+        {"freccia", "\x1b[A"},
+        {"f1", "\x1bOP"},
+        {"f5", "\x1b[15~"},
+        {"f1_console_linux", "\x1b[[A"},
+        {"f5_console_linux", "\x1b[[E"},
+        {"ctrl_freccia", "\x1b[1;5C"},
+        {"esc", "\x1b"},
+        {"alt_x", "\x1bx"},
+        {"alt_esc", "\x1b\x1b"},
+        {"alt_freccia_rxvt", "\x1b\x1b[A"},
+        {"alt_f1_rxvt", "\x1b\x1b[11~"},
+        {"shift_f1_rxvt", "\x1b[23$"},
+        {"alt_e_accentata", "\x1b\xc3\xa8"},
+        {"e_accentata", "\xc3\xa8"},
+        {"euro", "\xe2\x82\xac"},
+        {"emoji", "\xf0\x9f\x98\x80"},
+        {"freccia_in_due_tempi", "\x1b[", "A"},
+        {"euro_in_due_tempi", "\xe2", "\x82\xac"},
+    };
+    const ModoDiAttesa attese[] = {
+        {"", Opzioni()},
+        {"come_su_macos_", Opzioni().come_su_macos()},
+        {"oltre_fd_setsize_come_su_macos_", Opzioni().dal_descrittore(FD_SETSIZE).come_su_macos()},
+    };
+    const ModoDiAttesa avvii[] = {
+        {"senza_terminale_di_controllo_", Opzioni().in_sessione_propria()},
+        {"dev_tty_non_terminale_", Opzioni().con_dev_tty_nullo()},
+        {"descrittore_oltre_fd_setsize_", Opzioni().dal_descrittore(FD_SETSIZE)},
+    };
+    std::vector<TastoAllaPausa> tabella;
+    for (const ModoDiAttesa& modo : attese)
+        for (const Tasto& tasto : tasti)
+            tabella.push_back({tasto, modo});
+    for (const ModoDiAttesa& modo : avvii)
+        tabella.push_back({tasti[6], modo}); // freccia
+    return tabella;
+}
+
+class TastiAllaPausa : public testing::TestWithParam<TastoAllaPausa> {};
+
+TEST_P(TastiAllaPausa, NonLascianoNulla)
+{
+    const Tasto& tasto = GetParam().tasto;
+    const Opzioni& o = GetParam().modo.avvio;
+    if (o.dev_tty_nullo && !dev_tty_sostituibile())
+        GTEST_SKIP() << "putting /dev/null in place of /dev/tty needs a mount namespace: root";
+    if (o.programma == bersaglio.dinamico && sotto_emulatore())
+        GTEST_SKIP() << non_come_macos;
+
     Terminale t(o);
     PrevistoDaContatti s;
     const struct termios prima = t.impostazioni();
@@ -164,36 +236,10 @@ void nulla_resta(const Tasto& tasto, const Opzioni& o)
     t.aspetta(s.atteso(), Lettura::input);
 }
 
-TEST_P(TastiAllaPausa, NonLascianoNulla) { nulla_resta(GetParam(), {}); }
-
-// However the program is started, the pause takes a key whole and puts the
-// settings back: with no controlling terminal (setsid), or one whose
-// /dev/tty is no terminal (a sandbox's /dev/null), on standard input, the
-// terminal the person types at; with the terminal on a descriptor beyond
-// what select() can watch (a parent that leaked descriptors), too.
-struct ModoDiAvvio {
-    std::string nome;
-    Opzioni opzioni;
-};
-
-void PrintTo(const ModoDiAvvio& a, std::ostream* os) { *os << a.nome; }
-
-class AvviiAllaPausa : public testing::TestWithParam<ModoDiAvvio> {};
-
-TEST_P(AvviiAllaPausa, UnTastoInteroComunque)
-{
-    if (GetParam().opzioni.dev_tty_nullo && !dev_tty_sostituibile())
-        GTEST_SKIP() << "putting /dev/null in place of /dev/tty needs a mount namespace: root";
-    nulla_resta(Tasto{"freccia", "\x1b[A"}, GetParam().opzioni);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Avvii, AvviiAllaPausa,
-    testing::Values(ModoDiAvvio{"senza_terminale_di_controllo", Opzioni().in_sessione_propria()},
-                    ModoDiAvvio{"dev_tty_non_terminale", Opzioni().con_dev_tty_nullo()},
-                    ModoDiAvvio{"descrittore_oltre_fd_setsize",
-                                Opzioni().dal_descrittore(FD_SETSIZE)}),
-    [](const testing::TestParamInfo<ModoDiAvvio>& i) { return i.param.nome; });
+INSTANTIATE_TEST_SUITE_P(Tasti, TastiAllaPausa, testing::ValuesIn(tasti_per_modo()),
+                         [](const testing::TestParamInfo<TastoAllaPausa>& i) {
+                             return i.param.modo.nome + i.param.tasto.nome;
+                         });
 
 // On a dumb terminal no escape sequence is written: the clears write
 // nothing, and the prompt shown again after a stop only goes back to the
@@ -231,40 +277,6 @@ INSTANTIATE_TEST_SUITE_P(Terminale, TipiDiTerminale,
                          [](const testing::TestParamInfo<TipoDiTerminale>& i) {
                              return i.param.nome;
                          });
-
-// The same keys where poll() cannot wait on a terminal, as on macOS: the
-// rest of a key must still be waited for, and taken.
-TEST_P(TastiAllaPausa, NonLascianoNullaComeSuMacos)
-{
-    if (sotto_emulatore())
-        GTEST_SKIP() << non_come_macos;
-    nulla_resta(GetParam(), Opzioni().come_su_macos());
-}
-
-// And so on a terminal beyond what select() can watch, where the pause
-// turns to poll(), which cannot wait on it there: the rest of a key, also
-// one that comes later, is still waited for and taken.
-TEST_P(TastiAllaPausa, NonLascianoNullaOltreFdSetsizeComeSuMacos)
-{
-    if (sotto_emulatore())
-        GTEST_SKIP() << non_come_macos;
-    nulla_resta(GetParam(), Opzioni().dal_descrittore(FD_SETSIZE).come_su_macos());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tasti, TastiAllaPausa,
-    testing::Values(Tasto{"lettera", "q"}, Tasto{"invio", "\r"}, Tasto{"spazio", " "},
-                    Tasto{"ctrl_s", "\x13"}, Tasto{"ctrl_q", "\x11"}, Tasto{"ctrl_d", "\x04"},
-                    Tasto{"freccia", "\x1b[A"}, Tasto{"f1", "\x1bOP"}, Tasto{"f5", "\x1b[15~"},
-                    Tasto{"f1_console_linux", "\x1b[[A"}, Tasto{"f5_console_linux", "\x1b[[E"},
-                    Tasto{"ctrl_freccia", "\x1b[1;5C"}, Tasto{"esc", "\x1b"},
-                    Tasto{"alt_x", "\x1bx"}, Tasto{"alt_esc", "\x1b\x1b"},
-                    Tasto{"alt_freccia_rxvt", "\x1b\x1b[A"}, Tasto{"alt_f1_rxvt", "\x1b\x1b[11~"},
-                    Tasto{"shift_f1_rxvt", "\x1b[23$"}, Tasto{"alt_e_accentata", "\x1b\xc3\xa8"},
-                    Tasto{"e_accentata", "\xc3\xa8"}, Tasto{"euro", "\xe2\x82\xac"},
-                    Tasto{"emoji", "\xf0\x9f\x98\x80"}, Tasto{"freccia_in_due_tempi", "\x1b[", "A"},
-                    Tasto{"euro_in_due_tempi", "\xe2", "\x82\xac"}),
-    [](const testing::TestParamInfo<Tasto>& i) { return i.param.nome; });
 
 // Standard output to a file: the program's text goes there alone, and the
 // pause speaks on the terminal, its prompt shown again there after a stop;
