@@ -35,8 +35,6 @@ void premi(Terminale& t, PrevistoDaContatti& s, const std::string& tasto)
     t.aspetta(s.atteso(), Lettura::input);
 }
 
-const std::string nome19 = "abcdefghijklmnopqrs\n";
-
 struct termios come_le_prende(struct termios chieste, const struct termios& prima,
                               const std::optional<struct termios>& fissate)
 {

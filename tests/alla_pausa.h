@@ -60,10 +60,6 @@ void fino_alla_pausa(Terminale& t, PrevistoDaContatti& s);
 // A key at the pause: the second screen follows, waiting at its first name.
 void premi(Terminale& t, PrevistoDaContatti& s, const std::string& tasto);
 
-// A name of 19 letters, the most a name holds: taken whole unless something
-// typed before it was left in the input.
-extern const std::string nome19;
-
 // The settings the pause waits with: each key as it comes, not shown, with
 // flow control off and IEXTEN off (on macOS and the BSDs the terminal keeps
 // Ctrl-V and Ctrl-O for itself otherwise); the rest as the person had them,

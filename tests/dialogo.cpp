@@ -19,7 +19,7 @@ const std::vector<std::pair<Punto, std::string>>& tappe()
         testo += "\n\n";
         testo += "\n\tArray creato in una funzione utilizzando la struttura\n"
                  "\trinominata con l'istruzione typedef\n";
-        for (int n = 1; n <= 5; n++) {
+        for (int n = 1; n <= contatti_nell_array; n++) {
             const std::string num = std::to_string(n);
             testo += "\n\tContatto numero : " + num + "\n";
             tappa("nome " + num, "\n\tInserisci il nome : ");
@@ -65,6 +65,14 @@ std::string corsa_tipica_digitata(std::size_t da, std::size_t a)
     for (std::size_t i = da; i < a && i < corsa_tipica().size(); i++)
         testo += corsa_tipica()[i] + "\n";
     return testo;
+}
+
+std::string lettere(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; i++)
+        s += static_cast<char>('a' + i % 26);
+    return s;
 }
 
 std::string crlf(const std::string& testo)

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+// How many contacts the second screen asks for.
+const int contatti_nell_array = 5;
+
 // Where the program waits: "nome", "cognome", "eta", "telefono" on the first
 // screen, "nome 1" ... "telefono 5" on the second, and "fine" once it has ended.
 using Punto = std::string;
@@ -34,6 +37,14 @@ const std::vector<std::string>& corsa_tipica();
 // Its answers one after the other, each with its line end, from the
 // `da`-th to before the `a`-th (all of them, by default).
 std::string corsa_tipica_digitata(std::size_t da = 0, std::size_t a = SIZE_MAX);
+
+// A text of `n` letters, a to z and again: a name or surname of a length.
+std::string lettere(std::size_t n);
+
+// A name of 19 letters, the most a name holds: taken whole unless something
+// typed before it was left in the input. Inline, so that it is there before
+// the tables of every file that include this one.
+inline const std::string nome19 = lettere(19);
 
 // The text with each line end as a terminal or Windows' text mode writes it.
 std::string crlf(const std::string& testo);

@@ -120,23 +120,17 @@ TEST(Console, ExeDelloZipAllaConsole)
     a.pulito();
     a.programma_fino_a("nome 1");
     t.aspetta_schermata(disegna(a.atteso()));
-    const std::string nome19 = "abcdefghijklmnopqrs";
     t.digita(nome19 + "\r");
     a.eco(nome19 + "\n");
     a.programma_fino_a("cognome 1");
     t.aspetta_schermata(disegna(a.atteso()));
     EXPECT_FALSE(t.evento(300).has_value()) << "it did not wait at the surname";
 
-    const std::pair<std::string, Punto> resto[] = {
-        {"Bianchi", "eta 1"}, {"25", "telefono 1"}, {"111", "nome 2"}, {"Luca", "cognome 2"},
-        {"Verdi", "eta 2"},   {"40", "telefono 2"}, {"222", "nome 3"}, {"Sara", "cognome 3"},
-        {"Neri", "eta 3"},    {"35", "telefono 3"}, {"333", "nome 4"}, {"Paolo", "cognome 4"},
-        {"Gialli", "eta 4"},  {"50", "telefono 4"}, {"444", "nome 5"}, {"Elena", "cognome 5"},
-        {"Blu", "eta 5"},     {"60", "telefono 5"}, {"555", "fine"}};
-    for (const auto& [riga, punto] : resto) {
-        t.digita(riga + "\r");
-        a.eco(riga + "\n");
-        a.programma_fino_a(punto);
+    // the rest of the typical run
+    for (std::size_t i = 5; i < corsa_tipica().size(); i++) {
+        t.digita(corsa_tipica()[i] + "\r");
+        a.eco(corsa_tipica()[i] + "\n");
+        a.programma_fino_a(tappe()[i + 1].first);
     }
     const int stato = t.aspetta_evento();
     ASSERT_TRUE(WIFEXITED(stato));

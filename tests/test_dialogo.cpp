@@ -34,15 +34,7 @@ struct Caso {
     Dove dove = Dove::ovunque;
 };
 
-std::string lettere(std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; i++)
-        s += static_cast<char>('a' + i % 26);
-    return s;
-}
-
-const std::string nome19 = lettere(19), nome20 = lettere(20);
+const std::string nome20 = lettere(20);
 const std::string cognome29 = lettere(29), cognome30 = lettere(30);
 
 // The typical run's answers from the `da`-th to before the `a`-th, each
@@ -66,10 +58,7 @@ std::vector<Passo> poi(std::vector<Passo> prima, const std::vector<Passo>& dopo)
 
 const std::vector<Caso> casi = {
     {"tipico", passi_tipici(0, corsa_tipica().size())},
-    {"tutto_in_una_volta",
-     {{"Mario\nRossi\n30\n5551234\n"
-       "A\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n",
-       "fine"}}},
+    {"tutto_in_una_volta", {{corsa_tipica_digitata(), "fine"}}},
     {"riga_spezzata_al_nome", {{"Mar", "nome"}, {"io\n", "cognome"}}},
     {"nome_vuoto", {{"\n", "cognome"}, {"\n", "eta"}}},
     {"nome_con_spazi_e_tab", {{" Maria\tLuisa \n", "cognome"}}},
@@ -119,8 +108,8 @@ const std::vector<Caso> casi = {
     {"telefono_con_lettere_nell_array",
      poi(primo_schermo, {{"Anna\nBianchi\n25\n999bc\n", "cognome 2"}})},
     {"errore_all_ultimo_contatto",
-     poi(primo_schermo, {{"A\nB\n1\n1\nC\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\n", "nome 5"},
-                         {"I\nJ\n5\n", "telefono 5"},
+     poi(primo_schermo, {{corsa_tipica_digitata(4, 20), "nome 5"},
+                         {corsa_tipica_digitata(20, 23), "telefono 5"},
                          {"x\n", "fine"}})},
     {"argomenti_e_ambiente_non_contano",
      {{"Mario\n", "cognome"}, {"Rossi\n30\n5551234\n", "nome 1"}},

@@ -202,8 +202,8 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
     premi(t, s, f.tasto);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
     // nothing of the key is left for the next answer
-    t.digita(nome19);
-    s.eco(nome19);
+    t.digita(nome19 + "\n");
+    s.eco(nome19 + "\n");
     s.programma_fino_a("cognome 1");
     t.aspetta(s.atteso(), Lettura::input);
 }
@@ -491,9 +491,9 @@ class ConStrace {
             }
             attraverso_le_fermate([&] { return arrivato(Lettura::input); });
             if (!resto.empty()) {
-                t.digita(nome19);
+                t.digita(nome19 + "\n");
                 for (PrevistoDaContatti* schermo : {&s, &ripreso}) {
-                    schermo->eco(nome19);
+                    schermo->eco(nome19 + "\n");
                     schermo->programma_fino_a("cognome 1");
                 }
                 attraverso_le_fermate([&] { return arrivato(Lettura::input); });

@@ -230,8 +230,8 @@ TEST_P(TastiAllaPausa, NonLascianoNulla)
         << "the pause held on after its key";
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
 
-    t.digita(nome19);
-    s.eco(nome19);
+    t.digita(nome19 + "\n");
+    s.eco(nome19 + "\n");
     s.programma_fino_a("cognome 1");
     t.aspetta(s.atteso(), Lettura::input);
 }
@@ -314,8 +314,10 @@ TEST(Terminale, UscitaSuFileSenzaSequenze)
 
 TEST(Terminale, InputDaFileLaPausaAttendeComunque)
 {
-    Terminale t(Opzioni().con_input("Mario\nRossi\n30\n123abc\nRossi\n1\n1\n"
-                                    "C\nD\n2\n2\nE\nF\n3\n3\nG\nH\n4\n4\nI\nJ\n5\n5\n"));
+    // the typical run, but for letters after the first telephone number:
+    // they become the first name of the array, without a wait
+    Terminale t(
+        Opzioni().con_input(corsa_tipica_digitata(0, 3) + "123abc\n" + corsa_tipica_digitata(5)));
 
     const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
     t.aspetta(cancella + primo + invito, Lettura::pausa);
