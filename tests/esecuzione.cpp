@@ -101,12 +101,6 @@ std::string nome_del_file(const std::string& processo, long fd)
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
 }
 
-void tubo(int fd[2])
-{
-    if (pipe2(fd, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe2");
-}
-
 } // namespace
 
 namespace {
@@ -271,14 +265,51 @@ std::vector<std::string> comando(const std::string& programma)
     return parole;
 }
 
+Avviato::Avviato() { std::signal(SIGPIPE, SIG_IGN); }
+
+void Avviato::tubo_nuovo(int fd[2])
+{
+    if (pipe2(fd, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2");
+}
+
+void Avviato::senza_blocco(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+pid_t Avviato::avvia(const std::function<void()>& figlio)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0) {
+        figlio();
+        _exit(127);
+    }
+    return pid;
+}
+
+void Avviato::leggi_in(int& fd, std::string& dove)
+{
+    senza_blocco(fd);
+    letti_.emplace_back(&fd, &dove);
+}
+
+void Avviato::raccogli(int attesa_ms)
+{
+    std::vector<struct pollfd> p;
+    for (const auto& [fd, dove] : letti_)
+        p.push_back({*fd, POLLIN, 0});
+    poll(p.data(), p.size(), attesa_ms);
+    for (const auto& [fd, dove] : letti_)
+        svuota(*fd, *dove);
+}
+
 Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
                        const std::vector<std::string>& ambiente)
 {
-    std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
-    tubo(in);
-    tubo(out);
-    tubo(err);
+    tubo_nuovo(in);
+    tubo_nuovo(out);
+    tubo_nuovo(err);
 
     std::vector<std::string> parole = comando();
     parole.insert(parole.end(), argomenti.begin(), argomenti.end());
@@ -293,17 +324,13 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     }
     std::vector<char*> argv = per_exec(parole), envp = per_exec(amb);
 
-    pid_ = fork();
-    if (pid_ < 0)
-        throw std::runtime_error("fork");
-    if (pid_ == 0) {
+    pid_ = avvia([&] {
         setsid(); // no controlling terminal
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
         execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    });
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -311,10 +338,11 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     struct stat info;
     fstat(input_, &info);
     tubo_input_ = "pipe:[" + std::to_string(info.st_ino) + "]";
+    senza_blocco(input_);
     out_ = out[0];
     err_ = err[0];
-    for (int fd : {input_, out_, err_})
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    leggi_in(out_, uscita_);
+    leggi_in(err_, errori_);
 }
 
 Esecuzione::~Esecuzione()
@@ -328,14 +356,6 @@ Esecuzione::~Esecuzione()
     for (int fd : {input_, out_, err_})
         if (fd >= 0)
             close(fd);
-}
-
-void Esecuzione::raccogli(int attesa_ms)
-{
-    struct pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-    poll(p, 2, attesa_ms);
-    svuota(out_, uscita_);
-    svuota(err_, errori_);
 }
 
 void Esecuzione::controlla_fine()

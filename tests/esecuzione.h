@@ -111,7 +111,35 @@ void aspetta_che(const std::function<Sguardo()>& guarda,
 // state and the system call it is in.
 std::string come_sta(pid_t sessione);
 
-class Esecuzione {
+// What both ways of running the program share: a process started, and the
+// ends of the pipes (and of the terminal) it writes to, read without
+// blocking, each into a text of its own.
+class Avviato {
+  public:
+    Avviato(const Avviato&) = delete;
+    Avviato& operator=(const Avviato&) = delete;
+
+  protected:
+    Avviato(); // ignores SIGPIPE: a program that has gone must not end the test
+    ~Avviato() = default;
+
+    // A pipe, both ends closed on exec: [0] to read, [1] to write.
+    static void tubo_nuovo(int fd[2]);
+    static void senza_blocco(int fd);
+    // Runs `figlio` in a process of its own, which ends if it returns;
+    // returns that process's pid.
+    static pid_t avvia(const std::function<void()>& figlio);
+    // From now on `fd`, made non-blocking, is read into `dove`.
+    void leggi_in(int& fd, std::string& dove);
+    // Waits up to `attesa_ms` for any of them to have something, then takes
+    // all they have; each at its end is closed, and set to -1.
+    void raccogli(int attesa_ms);
+
+  private:
+    std::vector<std::pair<int*, std::string*>> letti_;
+};
+
+class Esecuzione : private Avviato {
   public:
     // Starts the program in a session of its own, so it has no controlling
     // terminal and its pause never waits.
@@ -143,7 +171,6 @@ class Esecuzione {
     int stato() const { return stato_; } // as from waitpid
 
   private:
-    void raccogli(int attesa_ms);
     void controlla_fine();
     Sonno attende_noi();
     std::string rispetto_a(const std::string& testo) const;

@@ -32,12 +32,6 @@ bool dev_tty_nullo()
            mount("/dev/null", "/dev/tty", nullptr, MS_BIND, nullptr) == 0;
 }
 
-void senza_blocco(int fd)
-{
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-}
-
 // What the shell tells the test: the job's wait status, and the terminal's
 // settings as they were at that moment.
 struct Evento {
@@ -169,7 +163,6 @@ struct Evento {
 
 Terminale::Terminale(const Opzioni& o)
 {
-    std::signal(SIGPIPE, SIG_IGN);
     struct winsize dimensioni = {righe_del_terminale, colonne_del_terminale, 0, 0};
     char nome[256];
     if (openpty(&master_, &slave_, nome, nullptr, &dimensioni) != 0)
@@ -197,17 +190,16 @@ Terminale::Terminale(const Opzioni& o)
             throw std::runtime_error("writing the input file");
     }
     int out[2] = {-1, -1}, err[2], ev[2], cmd[2];
-    if ((o.uscita_su_tubo && pipe2(out, O_CLOEXEC) != 0) || pipe2(err, O_CLOEXEC) != 0 ||
-        pipe2(ev, O_CLOEXEC) != 0 || pipe2(cmd, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe2");
+    if (o.uscita_su_tubo)
+        tubo_nuovo(out);
+    tubo_nuovo(err);
+    tubo_nuovo(ev);
+    tubo_nuovo(cmd);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
 
     const pid_t test = getpid();
-    shell_ = fork();
-    if (shell_ < 0)
-        throw std::runtime_error("fork");
-    if (shell_ == 0) {
+    shell_ = avvia([&] {
         // it waits to be killed once its job has ended: killed with the
         // test too, should the test itself be killed first
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -219,7 +211,7 @@ Terminale::Terminale(const Opzioni& o)
             if (fd >= 0)
                 close(fd);
         shell(o, slave_, input, out[1], err[1], ev[1], cmd[0]);
-    }
+    });
 
     if (input >= 0)
         close(input);
@@ -232,9 +224,10 @@ Terminale::Terminale(const Opzioni& o)
     out_ = out[0];
     err_ = err[0];
     eventi_ = ev[0];
-    for (int fd : {master_, out_, err_})
-        if (fd >= 0)
-            senza_blocco(fd);
+    leggi_in(master_, ricevuto_);
+    if (out_ >= 0)
+        leggi_in(out_, tubo_);
+    leggi_in(err_, errori_);
     if (read(eventi_, &pid_, sizeof pid_) != sizeof pid_)
         throw std::runtime_error("the job did not start");
     // in a session of its own, the program has no /dev/tty: its pause reads
@@ -252,15 +245,6 @@ Terminale::~Terminale()
     for (int fd : {master_, slave_, eventi_, comandi_, out_, err_})
         if (fd >= 0)
             close(fd);
-}
-
-void Terminale::raccogli(int attesa_ms)
-{
-    struct pollfd p[3] = {{master_, POLLIN, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
-    poll(p, 3, attesa_ms);
-    svuota(master_, ricevuto_);
-    svuota(out_, tubo_);
-    svuota(err_, errori_);
 }
 
 void Terminale::digita(const std::string& tasti)

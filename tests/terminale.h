@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialogo.h"
+#include "esecuzione.h"
 #include "schermata.h"
 
 // How the job starts. The tests write it as a chain, each link naming what
@@ -148,7 +149,7 @@ struct termios da_editor(struct termios normali);
 // The settings after `stty erase ^H -ixon`, typed at the shell.
 struct termios dopo_stty(struct termios normali);
 
-class Terminale {
+class Terminale : private Avviato {
   public:
     explicit Terminale(const Opzioni& opzioni = {});
     ~Terminale();
@@ -224,7 +225,6 @@ class Terminale {
     pid_t sessione() const { return sessione_; }
 
   private:
-    void raccogli(int attesa_ms);
     void alla_shell(char comando);
     bool niente_piu();
 
