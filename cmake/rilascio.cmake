@@ -8,11 +8,15 @@
 #   CONTATTI_EPOCA      the entry's time, in seconds since 1970: it dates
 #                       every file in the packages
 #   CONTATTI_DATA       its day in UTC, as YYYY-MM-DD: the manual page's date
-# Run as a script (cmake -P) it prints the packages' version, for CI.
+# Run as a script (cmake -P) it prints the packages' version, for CI; with
+# -DCHANGELOG=<file>, that file's CONTATTI_EPOCA and CONTATTI_DATA.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.21)
 endif()
 set(CONTATTI_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../pacchetti/changelog)
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED CHANGELOG) # another changelog, for CI's table of dates
+  set(CONTATTI_CHANGELOG ${CHANGELOG})
+endif()
 get_filename_component(CONTATTI_CHANGELOG ${CONTATTI_CHANGELOG} ABSOLUTE)
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CONTATTI_CHANGELOG})
@@ -142,5 +146,9 @@ else()
 endif()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${CONTATTI_PACCHETTO}")
+  if(DEFINED CHANGELOG) # what the entry's date gives
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${CONTATTI_EPOCA} ${CONTATTI_DATA}")
+  else()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${CONTATTI_PACCHETTO}")
+  endif()
 endif()
