@@ -160,7 +160,7 @@ for sorgenti in contatti senza-git; do
     cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
     if [ -d .git ]; then
       git ls-files | sort >"$builds/attesi"
-      touch "contatti-0.1-Source.tar.gz" "note.txt~"
+      touch "contatti-0.0.1-Source.tar.gz" "note.txt~"
       mkdir -p altrove && touch altrove/contatti.o
     fi
     cpack --config build/CPackSourceConfig.cmake >/dev/null

@@ -6,7 +6,9 @@
 #   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti [compiler]
 # A package for another architecture is installed with that architecture
 # added to dpkg for the while, and its program run under qemu-user. Needs
-# root, dpkg, lintian and the compiler's binutils; whatever happens, the
+# root, dpkg, lintian, and the compiler (the C++ one of the package's
+# processor, named when it is not this machine's), which it asks what it
+# links; whatever happens, the
 # package and the architecture are taken away again.
 source "$(dirname "$0")/comune.sh"
 deb=$(realpath "$1")

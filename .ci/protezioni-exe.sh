@@ -17,7 +17,8 @@ intestazioni() {
 intestazioni "$1"
 # the notes' sentence "an .exe that loads only DLLs of Windows' own: A, B and C"
 frase=$(tr '\n' ' ' <"$radice/doc/sviluppo.md" | grep -o "an \.exe that loads only DLLs[^(;]*" || true)
-dette=$(grep -oE '[A-Za-z0-9_]+\.dll' <<<"$frase" | sort -f | paste -sd' ')
+[ -n "$frase" ] || { echo "doc/sviluppo.md has no sentence 'an .exe that loads only DLLs ...: A, B and C'"; exit 1; }
+dette=$(grep -oE '[A-Za-z0-9_]+\.dll' <<<"$frase" | sort -f | paste -sd' ' || true)
 caricate=$(x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/.*DLL Name: //p' | tr -d '\r' | sort -uf | paste -sd' ')
 [ -n "$dette" ] && [ "$dette" = "$caricate" ] || {
   echo "the .exe loads '$caricate'; doc/sviluppo.md says '$dette'"; exit 1

@@ -91,8 +91,10 @@ TEST(Terminale, IlDialogoDelReadme)
     const auto blocchi = blocchi_del_leggimi();
     ASSERT_EQ(blocchi.size(), 2u) << CONTATTI_LEGGIMI << ": 'What it asks' shows two screens";
     const auto primo = risposte(blocchi[0]), secondo = risposte(blocchi[1]);
-    ASSERT_EQ(primo.size(), 4u);
-    ASSERT_EQ(secondo.size(), 4u);
+    ASSERT_EQ(primo.size(), 4u) << CONTATTI_LEGGIMI << ": the first screen shows four answers, "
+                                << "each after its prompt's ' : '";
+    ASSERT_EQ(secondo.size(), 4u) << CONTATTI_LEGGIMI << ": the second screen shows the first "
+                                  << "contact's four answers, each after its prompt's ' : '";
 
     Terminale t;
     PrevistoDaContatti s;
