@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The source package as a distribution gets it: unpacked in a folder of its
+# own, with no git; there the README's test command as written (configure,
+# build, the whole suite), then the notes' commands for the packages, each
+# of which must be the same bytes as the one given, made from the
+# repository. Usage: .ci/sorgenti.sh SOURCE-PACKAGE PACKAGE... Needs what
+# those commands need (a .zip among the packages: MinGW-w64 too).
+source "$(dirname "$0")/comune.sh"
+sorgenti=$(realpath "$1")
+shift
+cartella=$(mktemp -d)
+trap 'rm -rf "$cartella"' EXIT
+tar -xzf "$sorgenti" -C "$cartella"
+cd "$cartella"/contatti-*-Source
+[ ! -e .git ] || { echo "the source package holds git's own folder"; exit 1; }
+
+documentato '&& ctest --preset default$'
+documentato 'cmake --build --preset pacchetti( |$)'
+if [[ " $* " == *".zip "* ]]; then
+  cmake --preset mingw >/dev/null
+  documentato 'cmake --build --preset pacchetti-windows( |$)'
+fi
+for pacchetto in "$@"; do
+  nome=$(basename "$pacchetto")
+  fatto=$(find build build-mingw -maxdepth 1 -name "$nome" 2>/dev/null || true)
+  [ -n "$fatto" ] || { echo "the source package made no $nome"; exit 1; }
+  cmp "$fatto" "$pacchetto" || { echo "$nome: not the bytes made from the repository"; exit 1; }
+  echo "$nome: the same bytes from the source package"
+done
