@@ -17,22 +17,30 @@ copia_dei_sorgenti() {
   (cd "$radice" && tar --exclude="./build*" --exclude=./.git -cf - .) | tar -xf - -C "$1"
 }
 
-# The rows of .ci/processori, each as its fields: preset tripletta emulatore macchina.
-processori() { sed -e '/^#/d' -e '/^preset /d' -e '/^ *$/d' "$radice/.ci/processori"; }
+# The other processors, as the cross presets have them: one line each,
+# preset tripletta emulatore.
+processori() { cmake -P "$radice/.ci/incrociati.cmake"; }
 
-# The field `$2` of the row for a program's machine (readelf's name, as
-# `$1`'s), or nothing for this machine's own.
+# readelf's name for the machine of an ELF file.
+macchina_di() { readelf -hW "$1" | sed -n 's/^ *Machine: *//p'; }
+
+# The field `$2` (tripletta or emulatore) of the processor whose cross
+# compiler makes programs for the machine of `$1`, or nothing for this
+# machine's own. Each cross compiler is asked with an object of its own.
 per_la_macchina() {
-  local macchina preset tripletta emulatore di
-  macchina=$(readelf -hW "$1" | sed -n 's/^ *Machine: *//p')
-  while read -r preset tripletta emulatore di; do
-    if [ "$di" = "$macchina" ]; then
+  local macchina preset tripletta emulatore oggetto
+  macchina=$(macchina_di "$1")
+  oggetto=$(mktemp)
+  while read -r preset tripletta emulatore; do
+    if echo 'int x;' | "$tripletta-g++" -x c++ -c -o "$oggetto" - 2>/dev/null &&
+      [ "$(macchina_di "$oggetto")" = "$macchina" ]; then
       case $2 in
         tripletta) echo "$tripletta" ;;
         emulatore) echo "$emulatore" ;;
       esac
     fi
   done < <(processori)
+  rm -f "$oggetto"
 }
 
 # What runs a program here: qemu-user for another processor, nothing for

@@ -2,18 +2,18 @@
 # The exploit protections of a Linux build of the program, with its symbols,
 # and of each copy a package ships, which must be the same program stripped:
 #   .ci/protezioni-elf.sh build/contatti [bin/contatti from a package ...]
-# For this machine's programs and those of each processor in .ci/processori,
-# with that one's binutils and C++ compiler (<tripletta>-g++, which tells
-# whether a static PIE can be linked). Each check would fail without the
+# For this machine's programs and those of each cross preset, with that
+# one's binutils and C++ compiler (<tripletta>-g++, which also tells whose
+# program it is and whether a static PIE can be linked). Each check would fail without the
 # protection it names.
 source "$(dirname "$0")/comune.sh"
 elf=$1
-macchina=$(readelf -hW "$elf" | sed -n 's/^ *Machine: *//p')
+macchina=$(macchina_di "$elf")
 strumenti=$(per_la_macchina "$elf" tripletta)
 if [ -n "$strumenti" ]; then
   strumenti+=-
-elif [ "$macchina" != "$(readelf -hW /proc/self/exe | sed -n 's/^ *Machine: *//p')" ]; then
-  echo "$elf: a $macchina program, neither this machine's nor of .ci/processori"; exit 1
+elif [ "$macchina" != "$(macchina_di /proc/self/exe)" ]; then
+  echo "$elf: a $macchina program, neither this machine's nor of a cross preset"; exit 1
 fi
 # A static PIE wherever the toolchain can link one (Debian 12's armhf and
 # riscv64 C libraries have no start-up files for it): the program must be one.

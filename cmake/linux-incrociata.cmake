@@ -1,7 +1,6 @@
 # Cross-compiling for Linux on another processor with Debian's cross
 # toolchain, named by its prefix in CONTATTI_TRIPLETTA (aarch64-linux-gnu:
-# g++-aarch64-linux-gnu); what it builds runs here under qemu-user, named
-# after the processor (qemu-aarch64). The presets give the prefix.
+# g++-aarch64-linux-gnu). The presets give the prefix.
 if(NOT CONTATTI_TRIPLETTA)
   message(FATAL_ERROR "Cross-compiling for Linux needs CONTATTI_TRIPLETTA, the cross "
     "compiler's prefix: aarch64-linux-gnu, say")
@@ -12,7 +11,6 @@ string(REGEX REPLACE "-.*" "" processore "${CONTATTI_TRIPLETTA}")
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${processore})
 set(CMAKE_CXX_COMPILER ${CONTATTI_TRIPLETTA}-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${processore})
 set(CMAKE_FIND_ROOT_PATH /usr/${CONTATTI_TRIPLETTA})
 
 # tools from the build machine, libraries and headers only from the target
