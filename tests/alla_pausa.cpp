@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <thread>
 
-const std::string cancella = "\x1b[H\x1b[2J\x1b[3J";
-const std::string invito = "Premere un tasto per continuare . . . ";
+const std::string& cancella() { return testo("pulisci"); }
+const std::string& invito() { return testo("pausa"); }
 
 void digita_il_primo_schermo(Terminale& t, PrevistoDaContatti& s)
 {

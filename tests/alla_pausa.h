@@ -10,8 +10,8 @@
 
 #include "terminale.h"
 
-extern const std::string cancella; // home, clear the screen, clear the scrollback
-extern const std::string invito;   // the pause's prompt
+const std::string& cancella(); // home, clear the screen, clear the scrollback
+const std::string& invito();   // the pause's prompt
 
 using Lettura = Terminale::Lettura;
 
@@ -22,8 +22,8 @@ class PrevistoDaContatti : public Previsto {
     // On a dumb terminal (TERM=dumb) the clear writes nothing, and the
     // prompt shown again only goes back to the start of its line.
     explicit PrevistoDaContatti(bool muto = false)
-        : Previsto(muto ? "" : cancella), pulisci_(muto ? "" : cancella),
-          ritorno_(muto ? "\r" : "\r\x1b[K")
+        : Previsto(muto ? "" : cancella()), pulisci_(muto ? "" : cancella()),
+          ritorno_(muto ? "\r" : testo("di_nuovo"))
     {
     }
 
@@ -31,7 +31,7 @@ class PrevistoDaContatti : public Previsto {
     void pausa()
     {
         programma_fino_a(inizio_secondo_schermo());
-        aggiungi(invito);
+        aggiungi(invito());
     }
 
     // The key at the pause: not echoed; the pause ends its line, and the
@@ -44,7 +44,7 @@ class PrevistoDaContatti : public Previsto {
 
     // Continued in the foreground while it waits: the pause prompt again, on
     // the line the cursor is on, in place of what that line held.
-    void ripresa() { aggiungi(ritorno_ + invito); }
+    void ripresa() { aggiungi(ritorno_ + invito()); }
 
   private:
     std::string pulisci_;

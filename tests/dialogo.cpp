@@ -1,31 +1,64 @@
 #include "dialogo.h"
 
 #include <fstream>
+#include <map>
 #include <stdexcept>
+
+const std::string& testo(const std::string& nome)
+{
+    static const auto testi = [] {
+        std::ifstream file(CONTATTI_TESTI);
+        if (!file)
+            throw std::runtime_error(CONTATTI_TESTI ": cannot be read");
+        std::map<std::string, std::string> t;
+        for (std::string riga; std::getline(file, riga);) {
+            const auto spazio = riga.find(" \""), fine = riga.rfind('"');
+            if (riga.empty() || riga[0] == '#')
+                continue;
+            if (spazio == std::string::npos || fine <= spazio + 1)
+                throw std::runtime_error(CONTATTI_TESTI ": not a name and a quoted text: " + riga);
+            std::string valore;
+            for (std::size_t i = spazio + 2; i < fine; i++) {
+                if (riga[i] != '\\' || i + 1 == fine) {
+                    valore += riga[i];
+                    continue;
+                }
+                const char c = riga[++i];
+                valore += c == 'n'   ? '\n'
+                          : c == 't' ? '\t'
+                          : c == 'r' ? '\r'
+                          : c == 'e' ? '\x1b'
+                                     : c;
+            }
+            t[riga.substr(0, spazio)] = valore;
+        }
+        return t;
+    }();
+    const auto trovato = testi.find(nome);
+    if (trovato == testi.end())
+        throw std::invalid_argument(CONTATTI_TESTI ": no text named " + nome);
+    return trovato->second;
+}
+
+int contatti_nell_array() { return std::stoi(testo("contatti")); }
 
 const std::vector<std::pair<Punto, std::string>>& tappe()
 {
     static const auto elenco = [] {
         std::vector<std::pair<Punto, std::string>> t;
-        std::string testo = "\n\tstruttura creata con l'istruzione typedef\n\n";
+        std::string scritto = testo("banner");
         auto tappa = [&](const Punto& p, const std::string& aggiunta) {
-            testo += aggiunta;
-            t.emplace_back(p, testo);
+            scritto += aggiunta;
+            t.emplace_back(p, scritto);
         };
-        tappa("nome", "\n\tInserisci il nome : ");
-        tappa("cognome", "\n\tInserisci il cognome : ");
-        tappa("eta", "\n\tInserisci l'eta' : ");
-        tappa("telefono", "\n\tInserisci il telefono : ");
-        testo += "\n\n";
-        testo += "\n\tArray creato in una funzione utilizzando la struttura\n"
-                 "\trinominata con l'istruzione typedef\n";
-        for (int n = 1; n <= contatti_nell_array; n++) {
+        for (const char* p : {"nome", "cognome", "eta", "telefono"})
+            tappa(p, testo(p));
+        scritto += testo("fine_del_primo") + testo("banner_array");
+        for (int n = 1; n <= contatti_nell_array(); n++) {
             const std::string num = std::to_string(n);
-            testo += "\n\tContatto numero : " + num + "\n";
-            tappa("nome " + num, "\n\tInserisci il nome : ");
-            tappa("cognome " + num, "\tInserisci il cognome : ");
-            tappa("eta " + num, "\tInserisci l'eta' : ");
-            tappa("telefono " + num, "\tInserisci il telefono : ");
+            scritto += testo("contatto") + num + "\n";
+            for (const std::string p : {"nome", "cognome", "eta", "telefono"})
+                tappa(p + " " + num, testo(p + "_array"));
         }
         tappa("fine", "");
         return t;

@@ -9,8 +9,13 @@
 #include <utility>
 #include <vector>
 
+// One of the program's texts, by its name in tests/testi.txt, the one
+// file of them that the tests, the benchmark and CI read; throws on a name
+// it does not hold.
+const std::string& testo(const std::string& nome);
+
 // How many contacts the second screen asks for.
-const int contatti_nell_array = 5;
+int contatti_nell_array();
 
 // Where the program waits: "nome", "cognome", "eta", "telefono" on the first
 // screen, "nome 1" ... "telefono 5" on the second, and "fine" once it has ended.

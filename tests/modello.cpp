@@ -116,7 +116,7 @@ Punto dove_attende(const std::string& testo, bool chiuso)
     enum CosaLegge { nome, cognome, numero, scarto_e_nome };
     std::vector<std::pair<Punto, CosaLegge>> letture = {
         {"nome", nome}, {"cognome", cognome}, {"eta", numero}, {"telefono", numero}};
-    for (int n = 1; n <= contatti_nell_array; n++) {
+    for (int n = 1; n <= contatti_nell_array(); n++) {
         const std::string num = std::to_string(n);
         letture.insert(letture.end(), {{"nome " + num, scarto_e_nome},
                                        {"cognome " + num, cognome},

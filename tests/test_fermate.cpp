@@ -308,7 +308,7 @@ TEST_P(InSfondo, AttendeIlPrimoPiano)
 
     const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
     t.in_primo_piano();
-    t.aspetta(cancella + primo + invito, Lettura::pausa);
+    t.aspetta(cancella() + primo + invito(), Lettura::pausa);
     EXPECT_TRUE(stesse_impostazioni(alla_pausa(normali), t.impostazioni()));
 
     t.digita("k");
@@ -629,7 +629,7 @@ TEST(Terminale, OrfanoInSfondoNonAttende)
                             "exec \"$0\" \"$@\" <&3 3<&-) &"}));
     const std::string testo = testo_completo();
     const std::size_t secondo = inizio_secondo_schermo();
-    t.aspetta_ricevuto(cancella + crlf(testo.substr(0, secondo)) + cancella +
+    t.aspetta_ricevuto(cancella() + crlf(testo.substr(0, secondo)) + cancella() +
                        crlf(testo.substr(secondo)));
     // then it ends, leaving the session to the shell alone
     aspetta_che(

@@ -77,7 +77,7 @@ TEST(Terminale, IlTerminaleSparisceAllaPausa)
     Terminale t(Opzioni().su_un_tubo().ignorando(SIGHUP));
     const std::string righe = corsa_tipica_digitata(0, 4); // the first screen
     t.digita(righe);
-    t.aspetta(crlf(righe) + invito, Lettura::pausa);
+    t.aspetta(crlf(righe) + invito(), Lettura::pausa);
 
     t.riaggancia();
     atteso_zero(t);

@@ -64,13 +64,18 @@ std::vector<std::vector<std::string>> blocchi_del_leggimi()
     return blocchi;
 }
 
-// What a block shows typed: the text after each prompt's " : ".
+// What a block shows typed: the text after each prompt of a contact.
 std::vector<std::string> risposte(const std::vector<std::string>& blocco)
 {
     std::vector<std::string> r;
     for (const auto& riga : blocco)
-        if (const auto dove = riga.find(" : "); riga.find("Inserisci") != std::string::npos)
-            r.push_back(riga.substr(dove + 3));
+        for (const char* punto : {"nome", "cognome", "eta", "telefono"}) {
+            // the prompt as its line shows it, without the line ends before it
+            std::string invito = testo(punto);
+            invito.erase(0, invito.find_first_not_of('\n'));
+            if (riga.rfind(invito, 0) == 0)
+                r.push_back(riga.substr(invito.size()));
+        }
     return r;
 }
 
@@ -294,14 +299,14 @@ TEST(Terminale, UscitaSuFileSenzaSequenze)
         t.digita(righe);
 
         // the typed lines echoed by the terminal, then the pause prompt on it
-        std::string schermo = crlf(righe) + invito;
+        std::string schermo = crlf(righe) + invito();
         t.aspetta(schermo, Lettura::pausa);
         EXPECT_EQ(t.tubo(), testo_completo().substr(0, inizio_secondo_schermo()));
 
         kill(t.pid(), SIGSTOP);
         ASSERT_TRUE(WIFSTOPPED(t.aspetta_evento()));
         t.in_primo_piano();
-        schermo += "\r\x1b[K" + invito;
+        schermo += testo("di_nuovo") + invito();
         t.aspetta(schermo, Lettura::pausa);
 
         t.digita("k");
@@ -322,10 +327,10 @@ TEST(Terminale, InputDaFileLaPausaAttendeComunque)
         Opzioni().con_input(corsa_tipica_digitata(0, 3) + "123abc\n" + corsa_tipica_digitata(5)));
 
     const std::string primo = crlf(testo_completo().substr(0, inizio_secondo_schermo()));
-    t.aspetta(cancella + primo + invito, Lettura::pausa);
+    t.aspetta(cancella() + primo + invito(), Lettura::pausa);
     t.digita(" ");
     atteso_zero(t);
-    t.aspetta_ricevuto(cancella + primo + invito + "\r\n" + cancella +
+    t.aspetta_ricevuto(cancella() + primo + invito() + "\r\n" + cancella() +
                        crlf(testo_completo().substr(inizio_secondo_schermo())));
 }
 
