@@ -13,7 +13,7 @@ source "$(dirname "$0")/comune.sh"
 # even when CI itself is started from a terminal.
 percorre() {
   setsid -w "$1" <"$radice/tests/corsa.txt" >"$1.corsa"
-  grep -q "Contatto numero : 5" "$1.corsa"
+  grep -qF "$(ultimo_titolo)" "$1.corsa"
 }
 altrove=$(mktemp -d)
 rilascio=$(mktemp -d)

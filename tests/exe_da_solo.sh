@@ -1,9 +1,12 @@
 #!/bin/sh
 # contatti.exe copied alone to an empty folder still runs: it needs no DLL
-# beyond Windows' own.
+# beyond Windows' own, and runs through to its last heading, as the
+# program's texts (tests/testi.txt) have it.
 set -eu
 exe=$1
 objdump=$2
+testi=$3
+ultimo=$(sed -n 's/^contatto "\\n\\t\(.*\)"$/\1/p' "$testi")$(sed -n 's/^contatti "\(.*\)"$/\1/p' "$testi")
 
 imports=$("$objdump" -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | tr -d '\r' | sort -u)
 for dll in $imports; do
@@ -19,6 +22,6 @@ cp "$exe" "$dir/"
 cd "$dir"
 out=$(wine ./contatti.exe </dev/null 2>/dev/null) || { echo "exit status $?"; exit 1; }
 case $out in
-  *"Contatto numero : 5"*) echo "ran alone from $dir" ;;
+  *"$ultimo"*) echo "ran alone from $dir" ;;
   *) echo "unexpected output: $out"; exit 1 ;;
 esac
