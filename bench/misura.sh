@@ -2,7 +2,8 @@
 # What a whole scripted run costs (the typical run of tests/corsa.txt, six
 # contacts typed in full): instructions (callgrind) and peak resident memory
 # (GNU time), for the release build of contatti and, beside it, for the same
-# dialogue in plain C stdio. Both must first write the same bytes.
+# dialogue in plain C stdio. Both must first write the same bytes, through
+# a pipe and at a terminal.
 #   bench/misura.sh                  that comparison, then the figures
 #   bench/misura.sh --solo-confronto the comparison alone (CI runs it)
 set -euo pipefail
@@ -48,6 +49,20 @@ if ! cmp "$dir/uscita-contatti.txt" "$dir/uscita-c.txt"; then
   exit 1
 fi
 echo "bench/contatti.c writes what contatti writes, byte for byte"
+
+# And at a terminal, where they clear it and pause: the same bytes again,
+# the key pressed at the prompt the tests' file of texts names.
+invito=$(printf '%b' "$(sed -n 's/^pausa "\(.*\)"$/\1/p' tests/testi.txt)")
+cc -O2 -o "$dir/al_terminale" bench/al_terminale.c -lutil
+"$dir/al_terminale" "$dir/contatti" "$input" "$invito" >"$dir/terminale-contatti.txt"
+"$dir/al_terminale" "$dir/contatti_c" "$input" "$invito" >"$dir/terminale-c.txt"
+if ! cmp "$dir/terminale-contatti.txt" "$dir/terminale-c.txt"; then
+  echo "at a terminal, bench/contatti.c does not send what contatti sends; first differing" \
+    "lines (cat -A), contatti's then the C version's:" >&2
+  diff <(cat -A "$dir/terminale-contatti.txt") <(cat -A "$dir/terminale-c.txt") | head -n 12 >&2 || true
+  exit 1
+fi
+echo "at a terminal too, clearing and pausing, byte for byte"
 if [ $solo_confronto = yes ]; then exit 0; fi
 
 istruzioni() {
