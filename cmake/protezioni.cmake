@@ -1,8 +1,8 @@
 # The exploit protections distributions build programs with, each used only
 # where this compiler and linker take it, so that a platform without one still
-# builds. Sets, for the targets that link the program's code:
-#   protezioni_compilazione  options for compiling it
-#   protezioni_collegamento  options for linking it, whatever the link
+# builds. Makes, and sets, for the targets that hold the program's code:
+#   protezioni               a target of its options for compiling it and for
+#                            linking it, whatever the link: linked to them
 #   collegamento_statico     how to link it statically (a static PIE if possible);
 #                            CONTATTI_STATIC turns OFF where nothing static links
 # and has CMake link a program with POSITION_INDEPENDENT_CODE on as a PIE.
@@ -107,6 +107,10 @@ else()
     -Wl,--gc-sections -Wl,-z,pack-relative-relocs)
   se_accettate(linker collegamento_statico -static-pie)
 endif()
+
+add_library(protezioni INTERFACE)
+target_compile_options(protezioni INTERFACE ${protezioni_compilazione})
+target_link_options(protezioni INTERFACE ${protezioni_collegamento})
 
 # A program that can be placed anywhere (ASLR): targets whose
 # POSITION_INDEPENDENT_CODE is on are compiled, and programs linked, so
