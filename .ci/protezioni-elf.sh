@@ -52,17 +52,18 @@ case "$macchina" in
     nega "no IBT property for the loader, as doc/sviluppo.md says" "IBT" "$note"
     ;;
   AArch64)
-    controlla "a stack canary in main" "<__stack_chk_fail>" "$main"
+    controlla "a stack canary in main" "<__stack_chk_fail(\+0x[0-9a-f]+)?>" "$main"
     controlla "branch protection in our code (bti c)" "bti[[:space:]]+c" "$main"
     controlla "return addresses signed in our code (paciasp)" "paciasp" "$main"
     nega "no BTI property for the loader, as doc/sviluppo.md says" "BTI" "$note"
     ;;
   *)
-    controlla "a stack canary in main" "<__stack_chk_fail>" "$main"
+    # a call to it, at its entry or, as on POWER, just past it
+    controlla "a stack canary in main" "<__stack_chk_fail(\+0x[0-9a-f]+)?>" "$main"
     ;;
 esac
 # an instruction that calls it, whatever the processor names it
-controlla "fortified calls (FD_SET)" "^ *[0-9a-f]+:[[:space:]].*<__fdelt_chk>$" "$codice"
+controlla "fortified calls (FD_SET)" "^ *[0-9a-f]+:[[:space:]].*<__fdelt_chk(\+0x[0-9a-f]+)?>$" "$codice"
 nega "no .comment section" "\.comment" "$(readelf -SW "$elf")"
 shift
 for spedito in "$@"; do
