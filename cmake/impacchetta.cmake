@@ -3,7 +3,9 @@
 #   CPACK          the cpack program
 #   CONFIGURAZIONE the configuration to package
 #   EPOCA          the release date, in seconds since 1970
-#   DEB            the .deb it makes, if any, and DPKG_DEB, which builds it again
+#   DEB            the .deb to make after, if any, from the build in BINARI,
+#                  with DPKG_DEB and, for a program linked dynamically,
+#                  DPKG_SHLIBDEPS (see deb.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/data_dei_pacchetti.cmake)
 data_dei_pacchetti(${EPOCA}) # the time stamp of every file in them
 set(ENV{TZ} UTC0) # a .zip stores local times
@@ -33,9 +35,11 @@ if(NOT esito EQUAL 0)
   message(FATAL_ERROR "CPack failed (${esito})")
 endif()
 if(DEB)
-  execute_process(COMMAND ${con_umask} ${CMAKE_COMMAND} -DDEB=${DEB} -DDPKG_DEB=${DPKG_DEB}
-    -P ${CMAKE_CURRENT_LIST_DIR}/dimensione_deb.cmake RESULT_VARIABLE esito)
+  execute_process(COMMAND ${con_umask} ${CMAKE_COMMAND} -DBINARI=${BINARI}
+      -DCONFIGURAZIONE=${CONFIGURAZIONE} -DDEB=${DEB} -DDPKG_DEB=${DPKG_DEB}
+      -DDPKG_SHLIBDEPS=${DPKG_SHLIBDEPS} -P ${CMAKE_CURRENT_LIST_DIR}/deb.cmake
+    RESULT_VARIABLE esito)
   if(NOT esito EQUAL 0)
-    message(FATAL_ERROR "Counting the .deb's Installed-Size failed (${esito})")
+    message(FATAL_ERROR "The .deb could not be made (${esito})")
   endif()
 endif()

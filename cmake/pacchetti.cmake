@@ -1,8 +1,9 @@
-# The packages, made by CPack from the release build with the `pacchetti`
-# target: a .tar.gz and a .deb on Linux, a .tar.gz on the other Unixes, a
-# .zip on Windows. Each package takes its own components (see
-# pacchetti_cpack.cmake), since each place has its own customs. Two builds
-# of the same sources give the same packages, byte for byte.
+# The packages, made from the release build with the `pacchetti` target: a
+# .tar.gz (CPack) and a .deb (dpkg-deb, see deb.cmake) on Linux, a .tar.gz
+# on the other Unixes, a .zip (CPack) on Windows. Each package takes its own
+# components (see pacchetti_cpack.cmake), since each place has its own
+# customs. Two builds of the same sources give the same packages, byte for
+# byte.
 
 # A text as a field's continuation lines in a Debian control-style file: each
 # line indented by a space, an empty one written " .".
@@ -205,7 +206,6 @@ else()
   set(CPACK_STRIP_FILES ON)
 endif()
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/pacchetti_cpack.cmake)
 set(CPACK_VERBATIM_VARIABLES ON) # the values below reach CPack as they are written here
@@ -219,19 +219,18 @@ set(CPACK_CONTATTI_BINARI ${PROJECT_BINARY_DIR})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The .deb is built again by dpkg-deb (see dimensione_deb.cmake), which a
-# machine with dpkg has.
+# The .deb is built by dpkg-deb (see deb.cmake), which a machine with dpkg has.
 find_program(DPKG_DEB dpkg-deb)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND DPKG_DEB)
-  set(CPACK_GENERATOR TGZ DEB)
-  set(con_deb ON) # CPACK_GENERATOR is the source package's after include(CPack)
-elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  message(NOTICE "No .deb without dpkg-deb (Debian: dpkg): the packages are the .tar.gz alone.")
-  set(CPACK_GENERATOR TGZ)
 else()
   set(CPACK_GENERATOR TGZ)
+endif()
+set(con_deb OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND DPKG_DEB)
+  set(con_deb ON)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  message(NOTICE "No .deb without dpkg-deb (Debian: dpkg): the packages are the .tar.gz alone.")
 endif()
 
 # The sources alone: what a clone holds, without its history or any build.
@@ -247,36 +246,46 @@ come_regex("${PROJECT_BINARY_DIR}" binari)
 set(CPACK_SOURCE_IGNORE_FILES "^${sorgenti}/\\.git/" "^${sorgenti}/build[^/]*/"
   "^${sorgenti}/_CPack_Packages/" "^${binari}/")
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONTATTI_MANUTENTORE}")
 # The architecture the compiler builds for (above), not the one dpkg runs
 # on: dpkg-architecture names it from the compiler's GNU triplet.
+set(architettura "")
 if(con_deb)
   find_program(DPKG_ARCHITECTURE dpkg-architecture)
   if(DPKG_ARCHITECTURE)
     execute_process(COMMAND ${DPKG_ARCHITECTURE} -t${macchina} -qDEB_HOST_ARCH
-      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
-      ERROR_QUIET)
+      OUTPUT_VARIABLE architettura OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()
-  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  if(NOT architettura)
     message(NOTICE "No .deb without Debian's name for ${macchina}, which dpkg-architecture "
       "(Debian: dpkg-dev) gives: the packages are the .tar.gz alone.")
     set(con_deb OFF)
-    set(CPACK_GENERATOR TGZ)
   endif()
 endif()
-if(CONTATTI_STATIC)
-  # Nothing to depend on; what is linked in is named, as Debian does, by
-  # Built-Using. CPack has no such field: it goes on a line of its own
-  # after the Source field.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-  if(built_using)
-    set(CPACK_DEBIAN_PACKAGE_SOURCE "contatti\nBuilt-Using: ${built_using}")
+set(dpkg_shlibdeps "")
+if(con_deb)
+  # The control file but for what only the files installed tell (see
+  # deb.cmake): statically linked, nothing to depend on, and what is linked
+  # in named, as Debian does, by Built-Using; linked dynamically, Depends as
+  # dpkg-shlibdeps finds them.
+  come_continuazione("${CPACK_PACKAGE_DESCRIPTION}" descrizione)
+  set(controllo "Architecture: ${architettura}\n@dipende@")
+  string(APPEND controllo "Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${descrizione}\n"
+    "Maintainer: ${CONTATTI_MANUTENTORE}\nPackage: contatti\nPriority: optional\n"
+    "Section: education\n")
+  if(CONTATTI_STATIC AND built_using)
+    string(APPEND controllo "Source: contatti\nBuilt-Using: ${built_using}\n")
   endif()
-else()
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # libc6, libstdc++6 ... as dpkg-shlibdeps finds them
+  string(APPEND controllo "Version: ${CONTATTI_PACCHETTO}\nInstalled-Size: @kib@\n")
+  file(WRITE ${PROJECT_BINARY_DIR}/controllo.in "${controllo}")
+  if(NOT CONTATTI_STATIC)
+    find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+    if(NOT DPKG_SHLIBDEPS)
+      message(NOTICE "No .deb of a program linked dynamically without dpkg-shlibdeps (Debian: "
+        "dpkg-dev), which finds what it depends on: the packages are the .tar.gz alone.")
+      set(con_deb OFF)
+    endif()
+    set(dpkg_shlibdeps ${DPKG_SHLIBDEPS})
+  endif()
 endif()
 
 include(CPack)
@@ -286,12 +295,13 @@ include(CPack)
 # SOURCE_DATE_EPOCH says otherwise), UTC for the .zip's local times, and the
 # permissions a 022 umask gives.
 set(deb "")
-if(con_deb AND CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-  set(deb ${PROJECT_BINARY_DIR}/${PROJECT_NAME}_${CONTATTI_PACCHETTO}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+if(con_deb)
+  set(deb ${PROJECT_BINARY_DIR}/${PROJECT_NAME}_${CONTATTI_PACCHETTO}_${architettura}.deb)
 endif()
 add_custom_target(pacchetti
   COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONFIGURAZIONE=$<CONFIG>
-    -DEPOCA=${CONTATTI_EPOCA} -DDEB=${deb} -DDPKG_DEB=${DPKG_DEB}
+    -DEPOCA=${CONTATTI_EPOCA} -DBINARI=${PROJECT_BINARY_DIR} -DDEB=${deb}
+    -DDPKG_DEB=${DPKG_DEB} -DDPKG_SHLIBDEPS=${dpkg_shlibdeps}
     -P ${PROJECT_SOURCE_DIR}/cmake/impacchetta.cmake
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   VERBATIM)

@@ -1,5 +1,5 @@
-# Read by CPack as it makes each package: the components that go in it, and
-# for archives a folder of their own to unpack into (a .deb unpacks into /).
+# Read by CPack as it makes each package: the components that go in it, in
+# a folder of their own to unpack into.
 # Made by hand with cpack too, the packages are dated by the release, not by
 # the clock.
 include(${CPACK_CONTATTI_CMAKE}/data_dei_pacchetti.cmake)
@@ -48,14 +48,9 @@ if(CPACK_CONTATTI_AVVISI_MANCANO)
     "${CPACK_CONTATTI_AVVISI_MANCANO}")
 endif()
 
-if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_COMPONENTS_ALL programma debian)
-  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  set(CPACK_COMPONENTS_ALL zip)
 else()
-  if(CPACK_GENERATOR STREQUAL "ZIP")
-    set(CPACK_COMPONENTS_ALL zip)
-  else()
-    set(CPACK_COMPONENTS_ALL programma documenti)
-  endif()
-  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_COMPONENTS_ALL programma documenti)
 endif()
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
