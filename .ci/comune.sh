@@ -60,20 +60,9 @@ dialogo_breve() {
   controlla "$copia: the typical run through to its last contact" "$(ultimo_titolo)" "$visto"
 }
 
-# One of the program's texts as tests/testi.txt holds it, its escapes made
-# the characters they stand for.
-testo() {
-  local riga
-  riga=$(sed -n "s/^$1 \"\(.*\)\"\$/\1/p" "$radice/tests/testi.txt")
-  [ -n "$riga" ] || { echo "tests/testi.txt holds no text $1" >&2; exit 1; }
-  printf '%b' "$riga"
-}
-# The last heading of a run, as its line shows it: the last contact's.
-ultimo_titolo() {
-  local contatto
-  contatto=$(testo contatto)
-  echo "${contatto#$'\n\t'}$(testo contatti)"
-}
+# The program's texts: testo NAME, ultimo_titolo.
+testi=$radice/tests/testi.txt
+source "$radice/tests/testi.sh"
 
 # The commands of the docs' sh blocks, one a line, as written.
 comandi_documentati() {

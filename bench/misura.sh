@@ -52,7 +52,9 @@ echo "bench/contatti.c writes what contatti writes, byte for byte"
 
 # And at a terminal, where they clear it and pause: the same bytes again,
 # the key pressed at the prompt the tests' file of texts names.
-invito=$(printf '%b' "$(sed -n 's/^pausa "\(.*\)"$/\1/p' tests/testi.txt)")
+testi=tests/testi.txt
+source tests/testi.sh
+invito=$(testo pausa)
 cc -O2 -o "$dir/al_terminale" bench/al_terminale.c -lutil
 "$dir/al_terminale" "$dir/contatti" "$input" "$invito" >"$dir/terminale-contatti.txt"
 "$dir/al_terminale" "$dir/contatti_c" "$input" "$invito" >"$dir/terminale-c.txt"

@@ -6,7 +6,8 @@ set -eu
 exe=$1
 objdump=$2
 testi=$3
-ultimo=$(sed -n 's/^contatto "\\n\\t\(.*\)"$/\1/p' "$testi")$(sed -n 's/^contatti "\(.*\)"$/\1/p' "$testi")
+. "$(dirname "$0")/testi.sh"
+ultimo=$(ultimo_titolo)
 
 imports=$("$objdump" -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | tr -d '\r' | sort -u)
 for dll in $imports; do
