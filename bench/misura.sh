@@ -38,33 +38,30 @@ input=tests/corsa.txt
 # Each run without a controlling terminal (setsid), so its pause never waits
 # for a key: the figures are the same wherever the script is started.
 
-# Two different dialogues are not worth comparing: both must write the same
-# bytes for the same input.
+# Two different dialogues are not worth comparing: both must send the same
+# bytes for the same input. $1 says where, $2 is the file's name in $dir.
+stessi_byte() {
+  if ! cmp "$dir/$2-contatti.txt" "$dir/$2-c.txt"; then
+    echo "$1, bench/contatti.c does not send what contatti sends; first differing lines" \
+      "(cat -A: ^I a tab, \$ a line end), contatti's then the C version's:" >&2
+    diff <(cat -A "$dir/$2-contatti.txt") <(cat -A "$dir/$2-c.txt") | head -n 12 >&2 || true
+    exit 1
+  fi
+  echo "$1, bench/contatti.c sends what contatti sends, byte for byte"
+}
 setsid -w "$dir/contatti" <"$input" >"$dir/uscita-contatti.txt"
 setsid -w "$dir/contatti_c" <"$input" >"$dir/uscita-c.txt"
-if ! cmp "$dir/uscita-contatti.txt" "$dir/uscita-c.txt"; then
-  echo "bench/contatti.c does not write what contatti writes; first differing lines" \
-    "(cat -A: ^I a tab, \$ a line end), contatti's then the C version's:" >&2
-  diff <(cat -A "$dir/uscita-contatti.txt") <(cat -A "$dir/uscita-c.txt") | head -n 12 >&2 || true
-  exit 1
-fi
-echo "bench/contatti.c writes what contatti writes, byte for byte"
+stessi_byte "through a pipe" uscita
 
-# And at a terminal, where they clear it and pause: the same bytes again,
-# the key pressed at the prompt the tests' file of texts names.
+# And at a terminal, where they clear it and pause, the key pressed at the
+# prompt the tests' file of texts names.
 testi=tests/testi.txt
 source tests/testi.sh
 invito=$(testo pausa)
 cc -O2 -o "$dir/al_terminale" bench/al_terminale.c -lutil
 "$dir/al_terminale" "$dir/contatti" "$input" "$invito" >"$dir/terminale-contatti.txt"
 "$dir/al_terminale" "$dir/contatti_c" "$input" "$invito" >"$dir/terminale-c.txt"
-if ! cmp "$dir/terminale-contatti.txt" "$dir/terminale-c.txt"; then
-  echo "at a terminal, bench/contatti.c does not send what contatti sends; first differing" \
-    "lines (cat -A), contatti's then the C version's:" >&2
-  diff <(cat -A "$dir/terminale-contatti.txt") <(cat -A "$dir/terminale-c.txt") | head -n 12 >&2 || true
-  exit 1
-fi
-echo "at a terminal too, clearing and pausing, byte for byte"
+stessi_byte "at a terminal" terminale
 if [ $solo_confronto = yes ]; then exit 0; fi
 
 istruzioni() {
