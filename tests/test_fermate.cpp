@@ -214,10 +214,6 @@ const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azion
              intr_altrove = Azione::intr_altrove, isig_altrove = Azione::isig_altrove,
              velocita_altrove = Azione::velocita_altrove;
 
-// A terminal that keeps these flags as they are (a driver that takes only
-// part of a change and reports success).
-Opzioni fissando(tcflag_t iflag, tcflag_t lflag) { return Opzioni().fissando(iflag, lflag); }
-
 INSTANTIATE_TEST_SUITE_P(
     Fermate, FermateAllaPausa,
     testing::Values(
@@ -263,22 +259,22 @@ INSTANTIATE_TEST_SUITE_P(
             .senza_tasto(),
         // a terminal that would not turn flow control off, or leave canonical
         // mode: the pause still waits, for a whole line then
-        Fermata{"sigcont_ixon_fisso", {{sigcont}}}.avviata(fissando(IXON, 0)),
-        Fermata{"sigcont_iexten_fisso", {{sigcont}}}.avviata(fissando(0, IEXTEN)),
+        Fermata{"sigcont_ixon_fisso", {{sigcont}}}.avviata(Opzioni().fissando(IXON, 0)),
+        Fermata{"sigcont_iexten_fisso", {{sigcont}}}.avviata(Opzioni().fissando(0, IEXTEN)),
         // ... nor does it take the pause's own settings, as that terminal
         // holds them, for the person's, after a stop and a change
         Fermata{"ctrl_z_stty_fg_ixon_fisso", {{ctrl_z, SIGTSTP}, {stty}, {fg}}}.avviata(
-            fissando(IXON, 0)),
+            Opzioni().fissando(IXON, 0)),
         Fermata{"ctrl_z_stty_fg_iexten_fisso", {{ctrl_z, SIGTSTP}, {stty}, {fg}}}.avviata(
-            fissando(0, IEXTEN)),
+            Opzioni().fissando(0, IEXTEN)),
         Fermata{"sigstop_intr_altrove_ixon_fisso", {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
-            .avviata(fissando(IXON, 0).come_in_uno_script())
+            .avviata(Opzioni().fissando(IXON, 0).come_in_uno_script())
             .col_tasto("\x03"),
         Fermata{"sigstop_intr_altrove_iexten_fisso",
                 {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
-            .avviata(fissando(0, IEXTEN).come_in_uno_script())
+            .avviata(Opzioni().fissando(0, IEXTEN).come_in_uno_script())
             .col_tasto("\x03"),
-        Fermata{"icanon_fisso", {}}.avviata(fissando(0, ICANON)).col_tasto("xyz\r")),
+        Fermata{"icanon_fisso", {}}.avviata(Opzioni().fissando(0, ICANON)).col_tasto("xyz\r")),
     [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
 
 // A job started in the background reaches the pause while the shell sits at

@@ -164,6 +164,7 @@ void PrintTo(const TastoAllaPausa& t, std::ostream* os) { *os << t.modo.nome << 
 // Every key by each way of waiting, and one key by each way of starting.
 std::vector<TastoAllaPausa> tasti_per_modo()
 {
+    const Tasto freccia = {"freccia", "\x1b[A"};
     const Tasto tasti[] = {
         {"lettera", "q"},
         {"invio", "\r"},
@@ -171,7 +172,7 @@ std::vector<TastoAllaPausa> tasti_per_modo()
         {"ctrl_s", "\x13"},
         {"ctrl_q", "\x11"},
         {"ctrl_d", "\x04"},
-        {"freccia", "\x1b[A"},
+        freccia,
         {"f1", "\x1bOP"},
         {"f5", "\x1b[15~"},
         {"f1_console_linux", "\x1b[[A"},
@@ -205,7 +206,7 @@ std::vector<TastoAllaPausa> tasti_per_modo()
         for (const Tasto& tasto : tasti)
             tabella.push_back({tasto, modo});
     for (const ModoDiAttesa& modo : avvii)
-        tabella.push_back({tasti[6], modo}); // freccia
+        tabella.push_back({freccia, modo});
     return tabella;
 }
 
