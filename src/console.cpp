@@ -173,14 +173,14 @@ struct termios per_la_pausa(struct termios t)
     return t;
 }
 
-// The pause's own mode is on: the fields it sets are as the terminal took
+// The pause's own mode is on: the flags it sets are as the terminal took
 // them, whatever else has changed. Not as asked: a terminal may keep some.
+// VMIN and VTIME are no sign of it: they mean nothing in line mode, so a
+// change to them is the person's, as any other control character's.
 bool ancora_in_pausa(const struct termios& t)
 {
     return (t.c_lflag & locali_della_pausa) == (presa.in_attesa.c_lflag & locali_della_pausa) &&
-           (t.c_iflag & ingresso_della_pausa) == (presa.in_attesa.c_iflag & ingresso_della_pausa) &&
-           t.c_cc[VMIN] == presa.in_attesa.c_cc[VMIN] &&
-           t.c_cc[VTIME] == presa.in_attesa.c_cc[VTIME];
+           (t.c_iflag & ingresso_della_pausa) == (presa.in_attesa.c_iflag & ingresso_della_pausa);
 }
 
 // Our settings on, and kept as the terminal really holds them: a driver

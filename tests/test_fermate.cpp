@@ -48,8 +48,35 @@ enum class Azione {
     altro_in_primo_piano, // the shell gives the terminal to another job
     intr_altrove,         // stty intr ^X from another terminal
     isig_altrove,         // stty -isig from another terminal
-    velocita_altrove      // stty 9600 from another terminal
+    velocita_altrove,     // stty 9600 from another terminal
+    min_altrove,          // stty min 0 from another terminal
+    time_altrove          // stty time 5 from another terminal
 };
+
+// What each change from another terminal does to the settings it finds.
+void cambia_altrove(Azione azione, struct termios& t)
+{
+    switch (azione) {
+    case Azione::intr_altrove:
+        t.c_cc[VINTR] = 0x18;
+        break;
+    case Azione::isig_altrove:
+        t.c_lflag &= static_cast<tcflag_t>(~ISIG);
+        break;
+    case Azione::velocita_altrove:
+        if (cfsetispeed(&t, B9600) != 0 || cfsetospeed(&t, B9600) != 0)
+            FAIL() << "no 9600 baud";
+        break;
+    case Azione::min_altrove:
+        t.c_cc[VMIN] = 0;
+        break;
+    case Azione::time_altrove:
+        t.c_cc[VTIME] = 5;
+        break;
+    default:
+        FAIL() << "not a change from another terminal";
+    }
+}
 
 // One thing done to the job, and the stop it brings, if any.
 struct Mossa {
@@ -137,14 +164,12 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         case Azione::intr_altrove:
         case Azione::isig_altrove:
         case Azione::velocita_altrove:
-            for (struct termios* cambiate : {&altrove, &prima}) {
-                if (azione == Azione::intr_altrove)
-                    cambiate->c_cc[VINTR] = 0x18;
-                else if (azione == Azione::isig_altrove)
-                    cambiate->c_lflag &= static_cast<tcflag_t>(~ISIG);
-                else if (cfsetispeed(cambiate, B9600) != 0 || cfsetospeed(cambiate, B9600) != 0)
-                    FAIL() << "no 9600 baud";
-            }
+        case Azione::min_altrove:
+        case Azione::time_altrove:
+            for (struct termios* cambiate : {&altrove, &prima})
+                cambia_altrove(azione, *cambiate);
+            if (HasFatalFailure())
+                return;
             t.imposta(altrove);
             continue; // the job is still stopped
         case Azione::in_sfondo:
@@ -212,7 +237,8 @@ const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azion
              sigttin = Azione::sigttin, sigcont = Azione::sigcont, bg = Azione::in_sfondo,
              fg = Azione::in_primo_piano, stty = Azione::stty, altro = Azione::altro_in_primo_piano,
              intr_altrove = Azione::intr_altrove, isig_altrove = Azione::isig_altrove,
-             velocita_altrove = Azione::velocita_altrove;
+             velocita_altrove = Azione::velocita_altrove, min_altrove = Azione::min_altrove,
+             time_altrove = Azione::time_altrove;
 
 INSTANTIATE_TEST_SUITE_P(
     Fermate, FermateAllaPausa,
@@ -243,6 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
             .col_tasto("\x03"),
         Fermata{"sigstop_velocita_altrove", {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
             .avviata(Opzioni().come_in_uno_script()),
+        // the control fields too, though they mean nothing in line mode
+        Fermata{"sigstop_min_altrove", {{sigstop, SIGSTOP}, {min_altrove}, {sigcont}}}.avviata(
+            Opzioni().come_in_uno_script()),
+        Fermata{"sigstop_time_altrove", {{sigstop, SIGSTOP}, {time_altrove}, {sigcont}}}.avviata(
+            Opzioni().come_in_uno_script()),
         // where the speeds are not among the flags, as on macOS
         Fermata{"sigstop_velocita_altrove_come_su_macos",
                 {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
