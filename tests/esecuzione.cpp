@@ -105,16 +105,22 @@ std::string nome_del_file(const std::string& processo, long fd)
 
 namespace {
 
-// A signal pending for a thread, or for its whole process: it will run
-// its handler, or stop or end, however asleep it looks.
+// A signal pending for a thread, or for its whole process, that it does
+// not block: it will run its handler, or stop or end, however asleep it
+// looks. One it blocks waits as long as the program likes.
 bool segnale_in_arrivo(const std::string& compito)
 {
     std::ifstream stato(compito + "/status");
-    for (std::string riga; std::getline(stato, riga);)
-        if ((riga.rfind("SigPnd:", 0) == 0 || riga.rfind("ShdPnd:", 0) == 0) &&
-            std::strtoull(riga.c_str() + 7, nullptr, 16) != 0)
-            return true;
-    return false;
+    unsigned long long in_sospeso = 0;
+    unsigned long long bloccati = 0;
+    for (std::string riga; std::getline(stato, riga);) {
+        const unsigned long long insieme = std::strtoull(riga.c_str() + 7, nullptr, 16);
+        if (riga.rfind("SigPnd:", 0) == 0 || riga.rfind("ShdPnd:", 0) == 0)
+            in_sospeso |= insieme;
+        else if (riga.rfind("SigBlk:", 0) == 0)
+            bloccati = insieme;
+    }
+    return (in_sospeso & ~bloccati) != 0;
 }
 
 } // namespace
