@@ -389,8 +389,9 @@ enum class Attesa { nessuna, tasto, riga };
 // Takes the terminal `fd` for the pause, if it is ours: the person's
 // settings kept, the handlers in place, the pause's own settings on and its
 // prompt shown. The handled signals are held back throughout, so no stop
-// finds the terminal half switched, and then let through as they were: one
-// that came meanwhile is handled as the whole change has left things.
+// finds the terminal half switched, and then let through as they were, and
+// SIGCONT always: one that came meanwhile is handled as the whole change has
+// left things.
 // False, with nothing changed, where the terminal is not ours (a job still
 // in the background, an orphaned one).
 bool prendi(int fd, Attesa& attesa)
@@ -414,7 +415,10 @@ bool prendi(int fd, Attesa& attesa)
     // after the switch: flow control off lets a Ctrl-S typed earlier no
     // longer hold the prompt back
     scrivi(fd, invito, sizeof invito - 1);
-    sigprocmask(SIG_SETMASK, &presa.maschera, nullptr);
+    // the wait must hear a continue, even where a launcher left SIGCONT blocked
+    sigset_t per_l_attesa = presa.maschera;
+    sigdelset(&per_l_attesa, SIGCONT);
+    sigprocmask(SIG_SETMASK, &per_l_attesa, nullptr);
     return true;
 }
 

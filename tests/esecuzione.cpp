@@ -105,25 +105,45 @@ std::string nome_del_file(const std::string& processo, long fd)
 
 namespace {
 
-// A signal pending for a thread, or for its whole process, that it does
-// not block: it will run its handler, or stop or end, however asleep it
-// looks. One it blocks waits as long as the program likes.
-bool segnale_in_arrivo(const std::string& compito)
-{
-    std::ifstream stato(compito + "/status");
+// A thread's signals as /proc shows them: pending, for it or for its whole
+// process, and blocked; bit N-1 for signal N.
+struct Segnali {
     unsigned long long in_sospeso = 0;
     unsigned long long bloccati = 0;
+};
+
+Segnali segnali_di(const std::string& compito)
+{
+    std::ifstream stato(compito + "/status");
+    Segnali s;
     for (std::string riga; std::getline(stato, riga);) {
         const unsigned long long insieme = std::strtoull(riga.c_str() + 7, nullptr, 16);
         if (riga.rfind("SigPnd:", 0) == 0 || riga.rfind("ShdPnd:", 0) == 0)
-            in_sospeso |= insieme;
+            s.in_sospeso |= insieme;
         else if (riga.rfind("SigBlk:", 0) == 0)
-            bloccati = insieme;
+            s.bloccati = insieme;
     }
-    return (in_sospeso & ~bloccati) != 0;
+    return s;
+}
+
+// A signal pending that it does not block: it will run its handler, or
+// stop or end, however asleep it looks. One it blocks waits as long as the
+// program likes.
+bool segnale_in_arrivo(const std::string& compito)
+{
+    const Segnali s = segnali_di(compito);
+    return (s.in_sospeso & ~s.bloccati) != 0;
 }
 
 } // namespace
+
+std::optional<unsigned long long> segnali_bloccati(pid_t pid)
+{
+    // under a tool the process is the tool's, which keeps a mask of its own
+    if (std::getenv("CONTATTI_TEST_STRUMENTO") != nullptr)
+        return std::nullopt;
+    return segnali_di("/proc/" + std::to_string(pid)).bloccati;
+}
 
 Sonno sonno(const std::vector<std::string>& processi, const std::vector<std::string>& file)
 {

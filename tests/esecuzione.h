@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -83,6 +84,10 @@ struct Sonno {
     bool tutti = true;
 };
 Sonno sonno(const std::vector<std::string>& processi, const std::vector<std::string>& file);
+
+// The signals a process blocks, bit N-1 for signal N; none where it runs
+// under a tool (an emulator, valgrind), whose mask is not the program's.
+std::optional<unsigned long long> segnali_bloccati(pid_t pid);
 
 // True when some process of the session is asleep in read() on `file`. The
 // whole session, since under wine the reader may be another process or thread.

@@ -226,6 +226,13 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
 
     premi(t, s, f.tasto);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
+    // the signal mask given back as it started
+    if (const auto bloccati = segnali_bloccati(t.pid())) {
+        unsigned long long all_avvio = 0;
+        for (int segnale : f.opzioni.bloccati)
+            all_avvio |= 1ULL << (segnale - 1);
+        EXPECT_EQ(*bloccati, all_avvio) << "the signal mask is not given back";
+    }
     // nothing of the key is left for the next answer
     t.digita(nome19 + "\n");
     s.eco(nome19 + "\n");
@@ -259,6 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"sigstop_stty_fg", {{sigstop, SIGSTOP}, {stty}, {fg}}},
         Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}}.avviata(
             Opzioni().ignorando(SIGCONT)),
+        // started with SIGCONT blocked, as a launcher may leave it: the pause
+        // still hears it continue
+        Fermata{"sigstop_fg_sigcont_bloccato", {{sigstop, SIGSTOP}, {fg}}}.avviata(
+            Opzioni().bloccando(SIGCONT)),
+        Fermata{"ctrl_z_fg_sigcont_bloccato", {{ctrl_z, SIGTSTP}, {fg}}}.avviata(
+            Opzioni().bloccando(SIGCONT)),
         // stopped and continued by a parent that leaves the terminal alone:
         // Ctrl-C, no longer the terminal's interrupt, is a key like any other
         Fermata{"sigstop_intr_altrove", {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
