@@ -91,6 +91,17 @@ std::vector<std::string> processi_della_sessione(pid_t sessione)
 
 std::vector<std::string> processi_del_gruppo(pid_t gruppo) { return processi_con(2, gruppo); }
 
+std::vector<std::string> vivi(const std::vector<std::string>& processi)
+{
+    std::vector<std::string> vivi;
+    for (const std::string& processo : processi) {
+        const auto campi = campi_stat(processo + "/stat");
+        if (!campi.empty() && campi[0] != "Z")
+            vivi.push_back(processo);
+    }
+    return vivi;
+}
+
 namespace {
 
 std::string nome_del_file(const std::string& processo, long fd)

@@ -74,6 +74,10 @@ class Cartella {
 // Each process of a process group, as "/proc/N".
 std::vector<std::string> processi_del_gruppo(pid_t gruppo);
 
+// Those of `processi` still alive: a zombie is gone for good, whether or
+// not anyone reaps it (an orphan's waits on init, which may take its time).
+std::vector<std::string> vivi(const std::vector<std::string>& processi);
+
 // What some processes are doing, looked at once: whether one of them is
 // asleep in read() on one of `file` (as /proc names them: "pipe:[123]",
 // "/dev/tty"), waiting for input, not just slow; and whether all of them

@@ -263,20 +263,12 @@ bool Terminale::niente_piu()
 {
     struct pollfd p = {slave_, POLLIN, 0};
     poll(&p, 1, 0);
-    // a zombie is gone for good, whether or not anyone reaps it
-    auto vivo = [](const std::string& processo) {
-        const auto campi = campi_stat(processo + "/stat");
-        return !campi.empty() && campi[0] != "Z";
-    };
-    std::vector<std::string> vivi;
-    for (const std::string& processo : processi_del_gruppo(pid_))
-        if (vivo(processo))
-            vivi.push_back(processo);
+    const std::vector<std::string> del_gruppo = vivi(processi_del_gruppo(pid_));
     // the job has ended when its first process has, and nothing is left of
     // its group (a program its script left running is still there); until
     // that process has made its group, the group is empty
-    const bool finito = !vivo("/proc/" + std::to_string(pid_)) && vivi.empty();
-    const Sonno s = sonno(vivi, {nome_slave_, della_pausa_});
+    const bool finito = vivi({"/proc/" + std::to_string(pid_)}).empty() && del_gruppo.empty();
+    const Sonno s = sonno(del_gruppo, {nome_slave_, della_pausa_});
     raccogli(0);
     return finito_ || finito || (s.legge && s.tutti);
 }

@@ -674,13 +674,13 @@ TEST(Terminale, OrfanoInSfondoNonAttende)
     // then it ends, leaving the session to the shell alone
     aspetta_che(
         [&] {
-            if (processi_della_sessione(t.sessione()).size() <= 1)
+            if (vivi(processi_della_sessione(t.sessione())).size() <= 1)
                 return Sguardo{true};
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return Sguardo{};
         },
         [&](bool) { return "the program did not end; the session\n" + come_sta(t.sessione()); });
-    EXPECT_EQ(processi_della_sessione(t.sessione()).size(), 1u) << "the program did not end";
+    EXPECT_EQ(vivi(processi_della_sessione(t.sessione())).size(), 1u) << "the program did not end";
 }
 
 } // namespace
