@@ -8,12 +8,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -681,6 +683,54 @@ TEST(Terminale, OrfanoInSfondoNonAttende)
         },
         [&](bool) { return "the program did not end; the session\n" + come_sta(t.sessione()); });
     EXPECT_EQ(vivi(processi_della_sessione(t.sessione())).size(), 1u) << "the program did not end";
+}
+
+// Nor does it keep any signal held back once it has let the terminal go:
+// waiting for the first name of the array, its answers from a pipe, it
+// ends at once by SIGTERM.
+TEST(Terminale, OrfanoInSfondoLasciaPassareISegnali)
+{
+    Cartella cartella;
+    const std::string risposte = cartella.percorso() + "/risposte";
+    ASSERT_EQ(mkfifo(risposte.c_str(), 0600), 0);
+    // read and write: the pipe never blocks us, nor ends for the program
+    const int tubo = open(risposte.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(tubo, 0);
+    const std::string primo_schermo = corsa_tipica_digitata(0, 4);
+    ASSERT_EQ(write(tubo, primo_schermo.data(), primo_schermo.size()),
+              static_cast<ssize_t>(primo_schermo.size()));
+    Terminale t(Opzioni().dallo_sfondo().sotto(
+        {"/bin/sh", "-c",
+         "(while kill -0 $$ 2>/dev/null; do sleep 0.01; done; exec \"$0\" \"$@\" <'" + risposte +
+             "') &"}));
+    const std::string fino_al_nome = testo_fino_a("nome 1");
+    const std::size_t secondo = inizio_secondo_schermo();
+    const std::string atteso = cancella() + crlf(fino_al_nome.substr(0, secondo)) + cancella() +
+                               crlf(fino_al_nome.substr(secondo));
+    const auto sta = [&](bool fermo) {
+        return std::string(fermo ? "the program sits still"
+                                 : "the program neither waits nor ends") +
+               "; the screen\n" + visibile(t.ricevuto()) + "\nthe session\n" +
+               come_sta(t.sessione());
+    };
+    aspetta_che(
+        [&] {
+            const bool legge = qualcuno_legge(t.sessione(), risposte);
+            return Sguardo{legge && t.ricevuto() == atteso, legge, t.ricevuto()};
+        },
+        sta);
+
+    kill(-t.pid(), SIGTERM); // the group: the script has gone, the program is all of it
+    aspetta_che(
+        [&] {
+            const auto processi = vivi(processi_del_gruppo(t.pid()));
+            if (processi.empty())
+                return Sguardo{true};
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return Sguardo{false, sonno(processi, {risposte}).tutti, t.ricevuto()};
+        },
+        sta);
+    close(tubo);
 }
 
 } // namespace
