@@ -253,9 +253,7 @@ void Terminale::digita(const std::string& tasti)
         throw std::runtime_error("typing into the terminal failed");
 }
 
-// Nothing more can come from the job but what is typed: it has ended, or
-// each of its processes sleeps, one of them reading the terminal, none with
-// a signal pending. What was typed last has reached it by then (a poll on
+// What was typed last has reached the job by then (a poll on
 // the terminal with nothing to read hands on what the kernel still holds of
 // it, echo included), and all it wrote is on the screen (likewise, reading
 // the other end).

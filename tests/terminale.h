@@ -214,6 +214,11 @@ class Terminale : private Avviato {
     // The terminal goes away, as when its window is closed.
     void riaggancia();
 
+    // Nothing more can come from the job but what is typed: it has ended,
+    // or each of its processes sleeps, one of them reading the terminal,
+    // none with a signal to take.
+    bool niente_piu();
+
     // The terminal's current settings, and its normal ones, as it was made.
     struct termios impostazioni() const;
     const struct termios& normali() const { return normali_; }
@@ -226,7 +231,6 @@ class Terminale : private Avviato {
 
   private:
     void alla_shell(char comando);
-    bool niente_piu();
 
     int master_ = -1;
     int slave_ = -1;

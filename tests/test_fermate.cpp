@@ -474,7 +474,8 @@ class ConStrace {
             return t.adesso(s.atteso(), dove) || (fermate > 0 && t.adesso(ripreso.atteso(), dove));
         };
 
-        // Meets each stop strace reports as a shell would, until `fatto`.
+        // Meets each stop strace reports as a shell would, until `fatto`;
+        // fails at once when the program sits still with no stop to meet.
         auto attraverso_le_fermate = [&](const std::function<bool()>& fatto) {
             aspetta_che(
                 [&] {
@@ -504,11 +505,16 @@ class ConStrace {
                         prima = dopo_stty(prima);
                         t.in_primo_piano();
                     }
-                    return Sguardo{fatto()};
+                    if (fatto())
+                        return Sguardo{true};
+                    const bool fermo = t.niente_piu() &&
+                                       quante(leggi(traccia), "--- stopped by SIGTSTP") == fermate;
+                    return Sguardo{false, fermo, t.ricevuto()};
                 },
-                [&](bool) {
+                [&](bool fermo) {
                     return "SIGTSTP at " + chiamata.nome + " #" + std::to_string(chiamata.volta) +
-                           ", " + std::to_string(fermate) + " stop(s) seen: expected the screen\n" +
+                           ", " + std::to_string(fermate) + " stop(s) seen" +
+                           (fermo ? ", the program sits still" : "") + ": expected the screen\n" +
                            visibile(s.atteso()) + "\nbut it is\n" + visibile(t.ricevuto()) +
                            "\nand the job\n" + come_sta(t.sessione());
                 });
