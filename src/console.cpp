@@ -147,18 +147,6 @@ bool nostro()
     return primo_piano == getpgrp() || (primo_piano < 0 && errno == ENOTTY);
 }
 
-bool uguali(const struct termios& a, const struct termios& b)
-{
-    if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag ||
-        a.c_lflag != b.c_lflag || cfgetispeed(&a) != cfgetispeed(&b) ||
-        cfgetospeed(&a) != cfgetospeed(&b))
-        return false;
-    for (std::size_t i = 0; i < NCCS; i++)
-        if (a.c_cc[i] != b.c_cc[i])
-            return false;
-    return true;
-}
-
 // One key as it comes, not shown; Ctrl-S and Ctrl-Q are keys too, and so
 // are Ctrl-V and Ctrl-O, which BSD terminals take for themselves.
 const tcflag_t locali_della_pausa = ICANON | ECHO | IEXTEN;
@@ -215,12 +203,12 @@ struct termios con_i_cambiamenti(struct termios base, const struct termios& prim
 // Back in the foreground after a stop: the settings the person left are the
 // ones to wait from and to put back. Those the shell gives its jobs replace
 // ours whole; our own mode still on, changed from elsewhere (stty -F while
-// we were stopped by SIGSTOP), brings only its changes. Our own settings
-// unchanged mean there was no stop to speak of.
+// we were stopped by SIGSTOP), brings only its changes, and none if there
+// were none.
 void riprendi()
 {
     struct termios adesso;
-    if (tcgetattr(presa.terminale, &adesso) == 0 && !uguali(adesso, presa.in_attesa)) {
+    if (tcgetattr(presa.terminale, &adesso) == 0) {
         if (ancora_in_pausa(adesso))
             presa.originale = con_i_cambiamenti(presa.originale, presa.in_attesa, adesso);
         else
