@@ -54,7 +54,10 @@ const suseconds_t resto_del_tasto_us = 100000; // 100 ms
 // type made for that. And each handler blocks the others, so no two of them
 // interleave.
 struct Presa {
-    volatile sig_atomic_t tiene;       // its settings are on, or go back on at fg
+    // Cleared when the terminal is let go for good: a continue or a stop
+    // delivered in the instant after alla_fine() raises its signal, before
+    // that signal ends us, must leave the terminal as it was put back.
+    volatile sig_atomic_t tiene;
     volatile sig_atomic_t ripresa;     // continued since the wait for a byte began
     int terminale;                     // where it waits
     bool muto;                         // a dumb terminal: no escape sequences
