@@ -71,7 +71,3 @@ void atteso_zero(Terminale& t)
     EXPECT_EQ(WEXITSTATUS(stato), 0);
     EXPECT_EQ(t.errori(), "");
 }
-
-const char* const non_come_macos = "the library that answers as macOS is this machine's, "
-                                   "preloaded into this machine's build: the emulated "
-                                   "program has neither";

@@ -79,7 +79,4 @@ void resta_fermo(Terminale& t, const PrevistoDaContatti& s);
 // The program has ended by itself, with status 0 and nothing on standard error.
 void atteso_zero(Terminale& t);
 
-// Why no test runs the program as on macOS under an emulator.
-extern const char* const non_come_macos;
-
 #endif

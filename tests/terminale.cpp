@@ -476,6 +476,8 @@ Opzioni Opzioni::come_su_macos() const
         .con_ambiente(std::string("LD_PRELOAD=") + bersaglio.come_macos);
 }
 
+namespace {
+
 bool fissabili()
 {
     int master = -1;
@@ -497,4 +499,18 @@ bool dev_tty_sostituibile()
     int stato = 0;
     return figlio > 0 && waitpid(figlio, &stato, 0) == figlio && WIFEXITED(stato) &&
            WEXITSTATUS(stato) == 0;
+}
+
+} // namespace
+
+std::string non_avviabile(const Opzioni& o)
+{
+    if (o.fissate && !fissabili())
+        return "locking a terminal's flags (TIOCSLCKTRMIOS) needs root";
+    if (o.dev_tty_nullo && !dev_tty_sostituibile())
+        return "putting /dev/null in place of /dev/tty needs a mount namespace: root";
+    if (o.programma == bersaglio.dinamico && sotto_emulatore())
+        return "the library that answers as macOS is this machine's, preloaded into this "
+               "machine's build: the emulated program has neither";
+    return "";
 }

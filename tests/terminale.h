@@ -35,12 +35,11 @@ struct Opzioni {
     std::vector<std::string>
         ambiente; // NAME=value, added to the program's environment; NAME, removed
     // The terminal: flags set here it keeps as they are, whatever is asked
-    // (as some drivers do; TIOCSLCKTRMIOS, which needs root: see fissabili()).
+    // (as some drivers do; TIOCSLCKTRMIOS, which needs root: see non_avviabile()).
     std::optional<struct termios> fissate;
     bool tostop = false;       // stty tostop: output from the background stops the job
     int primo_descrittore = 0; // the lowest descriptor free for it, when set (a parent that leaked)
-    bool dev_tty_nullo =
-        false; // /dev/tty is /dev/null, as in some sandboxes (see dev_tty_sostituibile())
+    bool dev_tty_nullo = false; // /dev/tty is /dev/null, as in some sandboxes (see non_avviabile())
 
     Opzioni su_un_tubo() const
     {
@@ -116,10 +115,11 @@ struct Opzioni {
     }
 };
 
-// Whether this machine lets the tests lock a terminal's flags, and put
-// /dev/tty in place of another file: both need root.
-bool fissabili();
-bool dev_tty_sostituibile();
+// Why a job started so cannot run here, or empty if it can: locking a
+// terminal's flags and putting /dev/null in place of /dev/tty need root;
+// the library that answers as macOS is this machine's, preloaded into this
+// machine's build, so it reaches no program under an emulator.
+std::string non_avviabile(const Opzioni& o);
 
 // What the terminal must show: the program's text, with the terminal's line
 // ends, up to where it waits; each typed line echoed once (by the terminal,

@@ -129,10 +129,8 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
 {
     const Fermata& f = GetParam();
     const std::optional<struct termios>& fissate = f.opzioni.fissate;
-    if (fissate && !fissabili())
-        GTEST_SKIP() << "locking a terminal's flags (TIOCSLCKTRMIOS) needs root";
-    if (f.opzioni.programma == bersaglio.dinamico && sotto_emulatore())
-        GTEST_SKIP() << non_come_macos;
+    if (const std::string perche = non_avviabile(f.opzioni); !perche.empty())
+        GTEST_SKIP() << perche;
     Terminale t(f.opzioni);
     PrevistoDaContatti s;
     struct termios prima = t.impostazioni();
@@ -636,9 +634,10 @@ TEST(Terminale, SospensioneInOgniIstanteDellaPausa)
 // prompt again, goes on waiting, and takes the key whole.
 TEST(Terminale, SospensioneInOgniIstanteDellAttesaComeSuMacos)
 {
-    if (sotto_emulatore())
-        GTEST_SKIP() << non_come_macos;
-    ConStrace c(Opzioni().dal_descrittore(FD_SETSIZE).come_su_macos());
+    const Opzioni oltre_fd_setsize = Opzioni().dal_descrittore(FD_SETSIZE).come_su_macos();
+    if (const std::string perche = non_avviabile(oltre_fd_setsize); !perche.empty())
+        GTEST_SKIP() << perche;
+    ConStrace c(oltre_fd_setsize);
     if (c.strace_.empty())
         GTEST_SKIP() << "strace is not installed (Debian: strace)";
     // Esc alone: the pause waits out its time for the rest, round by round

@@ -216,10 +216,8 @@ TEST_P(TastiAllaPausa, NonLascianoNulla)
 {
     const Tasto& tasto = GetParam().tasto;
     const Opzioni& o = GetParam().modo.avvio;
-    if (o.dev_tty_nullo && !dev_tty_sostituibile())
-        GTEST_SKIP() << "putting /dev/null in place of /dev/tty needs a mount namespace: root";
-    if (o.programma == bersaglio.dinamico && sotto_emulatore())
-        GTEST_SKIP() << non_come_macos;
+    if (const std::string perche = non_avviabile(o); !perche.empty())
+        GTEST_SKIP() << perche;
 
     Terminale t(o);
     PrevistoDaContatti s;
