@@ -450,6 +450,15 @@ void Previsto::programma_fino_a(std::size_t fine)
     fatto_ = fine;
 }
 
+void digita_nome19(Terminale& t, const std::vector<Previsto*>& schermi, const std::string& a_capo)
+{
+    t.digita(nome19 + a_capo);
+    for (Previsto* schermo : schermi) {
+        schermo->eco(nome19 + "\n");
+        schermo->programma_fino_a("cognome 1");
+    }
+}
+
 struct termios da_editor(struct termios normali)
 {
     normali.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));

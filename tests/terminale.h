@@ -256,6 +256,12 @@ class Terminale : private Avviato {
 long tempo_cpu(pid_t pid);
 long tempo_cpu_della_sessione(pid_t sessione);
 
+// A name of 19 letters typed at the array's first name, ended by `a_capo`:
+// each of `schermi` then shows it echoed and the surname's prompt, since it
+// is taken whole only when nothing of a key before it was left behind.
+void digita_nome19(Terminale& t, const std::vector<Previsto*>& schermi,
+                   const std::string& a_capo = "\n");
+
 // Settings compared field by field.
 bool stesse_impostazioni(const struct termios& a, const struct termios& b);
 

@@ -120,9 +120,7 @@ TEST(Console, ExeDelloZipAllaConsole)
     a.pulito();
     a.programma_fino_a("nome 1");
     t.aspetta_schermata(disegna(a.atteso()));
-    t.digita(nome19 + "\r");
-    a.eco(nome19 + "\n");
-    a.programma_fino_a("cognome 1");
+    digita_nome19(t, {&a}, "\r");
     t.aspetta_schermata(disegna(a.atteso()));
     EXPECT_FALSE(t.evento(300).has_value()) << "it did not wait at the surname";
 

@@ -234,9 +234,7 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         EXPECT_EQ(*bloccati, all_avvio) << "the signal mask is not given back";
     }
     // nothing of the key is left for the next answer
-    t.digita(nome19 + "\n");
-    s.eco(nome19 + "\n");
-    s.programma_fino_a("cognome 1");
+    digita_nome19(t, {&s});
     t.aspetta(s.atteso(), Lettura::input);
 }
 
@@ -537,11 +535,7 @@ class ConStrace {
             }
             attraverso_le_fermate([&] { return arrivato(Lettura::input); });
             if (!resto.empty()) {
-                t.digita(nome19 + "\n");
-                for (PrevistoDaContatti* schermo : {&s, &ripreso}) {
-                    schermo->eco(nome19 + "\n");
-                    schermo->programma_fino_a("cognome 1");
-                }
+                digita_nome19(t, {&s, &ripreso});
                 attraverso_le_fermate([&] { return arrivato(Lettura::input); });
             }
             if (!chiamata.nome.empty()) {

@@ -236,9 +236,7 @@ TEST_P(TastiAllaPausa, NonLascianoNulla)
         << "the pause held on after its key";
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
 
-    t.digita(nome19 + "\n");
-    s.eco(nome19 + "\n");
-    s.programma_fino_a("cognome 1");
+    digita_nome19(t, {&s});
     t.aspetta(s.atteso(), Lettura::input);
 }
 
