@@ -14,12 +14,11 @@ pacchetti=("$@")
 comandi="true"
 for cartella in $(for p in "${pacchetti[@]}"; do basename "$(dirname "$p")"; done | sort -u); do
   case $cartella in
-    build) preset=default costruzione=pacchetti ;;
-    build-mingw) preset=mingw costruzione=pacchetti-windows ;;
-    build-*) preset=${cartella#build-} costruzione=pacchetti-${cartella#build-} ;;
+    build) preset=default ;;
+    build-*) preset=${cartella#build-} ;;
   esac
   comandi+=" && cmake --preset $preset -DBUILD_TESTING=OFF >/dev/null"
-  comandi+=" && cmake --build --preset $costruzione >/dev/null"
+  comandi+=" && cmake --build --preset $preset --target pacchetti >/dev/null"
 done
 
 # Makes the packages in a copy of the sources at `$1`, the build run by `$2`
@@ -82,7 +81,7 @@ echo "the same made on tmpfs"
 mkdir -p "$tmp/d"
 copia_dei_sorgenti "$tmp/d"
 (cd "$tmp/d" && cmake --preset default -DBUILD_TESTING=OFF >/dev/null)
-if (cd "$tmp/d" && SOURCE_DATE_EPOCH=ieri cmake --build --preset pacchetti >"$tmp/d/log" 2>&1); then
+if (cd "$tmp/d" && SOURCE_DATE_EPOCH=ieri cmake --build --preset default --target pacchetti >"$tmp/d/log" 2>&1); then
   echo "SOURCE_DATE_EPOCH=ieri was taken"; exit 1
 fi
 grep -q "SOURCE_DATE_EPOCH is 'ieri', not a whole number" "$tmp/d/log"

@@ -15,10 +15,10 @@ cd "$cartella"/contatti-*-Source
 [ ! -e .git ] || { echo "the source package holds git's own folder"; exit 1; }
 
 documentato '&& ctest --preset default$'
-documentato 'cmake --build --preset pacchetti( |$)'
+documentato 'cmake --build --preset default --target pacchetti( |$)'
 if [[ " $* " == *".zip "* ]]; then
   cmake --preset mingw >/dev/null
-  documentato 'cmake --build --preset pacchetti-windows( |$)'
+  documentato 'cmake --build --preset mingw --target pacchetti( |$)'
 fi
 for pacchetto in "$@"; do
   nome=$(basename "$pacchetto")
