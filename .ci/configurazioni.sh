@@ -5,9 +5,8 @@
 # plainly built and with each usual build type; the next release made as
 # the notes say, in a clone, committed, then checked written once and its
 # packages checked; work after it (UNRELEASED) packaged as neither release;
-# a changelog missing, empty or broken, each refused with its whole message;
-# and the source package from a checkout under a folder called builds and
-# from sources without git. Needs what a build with its packages needs (a
+# a changelog missing, empty or broken, each refused with its whole message.
+# Needs what a build with its packages needs (a
 # C++ compiler, CMake, gzip, dpkg-deb and dpkg-architecture: dpkg and
 # dpkg-dev), Ninja, git, and what .ci/rilascio.sh and .ci/tgz.sh need.
 source "$(dirname "$0")/comune.sh"
@@ -19,8 +18,7 @@ percorre() {
 }
 altrove=$(mktemp -d)
 rilascio=$(mktemp -d)
-builds=$(mktemp -d)
-trap 'rm -rf "$altrove" "$rilascio" "$builds"' EXIT
+trap 'rm -rf "$altrove" "$rilascio"' EXIT
 copia_dei_sorgenti "$altrove"
 cd "$altrove"
 
@@ -146,31 +144,3 @@ git clone -q "$radice" "$rilascio/contatti"
   grep -q "pacchetti/changelog: there is no changelog" configura.log
   echo "a changelog missing, empty or with a top entry not well formed stops configure, saying why and showing an entry whole"
 )
-
-# The source package is git's files, whatever else lies in the checkout (a
-# package made before, an editor's backup, a build folder of any name) and
-# wherever cpack is run from; it is made in the build folder. Sources
-# without git (unpacked from that package) give their files but the builds.
-# Each checkout under a folder called builds, which changes nothing.
-mkdir "$builds/builds"
-git clone -q "$radice" "$builds/builds/contatti"
-(cd "$radice" && git ls-files -z | xargs -0 tar -cf -) | (mkdir "$builds/builds/senza-git" && tar -xf - -C "$builds/builds/senza-git")
-for sorgenti in contatti senza-git; do
-  (
-    cd "$builds/builds/$sorgenti"
-    git -C "$radice" ls-files | sort >"$builds/attesi"
-    cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
-    if [ -d .git ]; then
-      git ls-files | sort >"$builds/attesi"
-      touch "contatti-0.0.1-Source.tar.gz" "note.txt~"
-      mkdir -p altrove && touch altrove/contatti.o
-    fi
-    cpack --config build/CPackSourceConfig.cmake >/dev/null
-    diff <(tar -tzf "build/contatti-$versione-Source.tar.gz" | sed "s|^contatti-$versione-Source/||" |
-      grep -v '/$' | sort) "$builds/attesi"
-    if [ -e _CPack_Packages ] || [ -e "contatti-$versione-Source.tar.gz" ]; then
-      echo "cpack left its work in the source folder"; exit 1
-    fi
-  )
-done
-echo "the source package: git's files, from any checkout, cpack run from the source folder"

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# The source package as a distribution gets it: unpacked in a folder of its
-# own, with no git; there the README's test command as written (configure,
-# build, the whole suite), then the notes' commands for the packages, each
-# of which must be the same bytes as the one given, made from the
-# repository. Usage: .ci/sorgenti.sh SOURCE-PACKAGE PACKAGE... Needs what
+# The source package as a distribution gets it: git's files of the commit,
+# unpacked in a folder of their own, with no git; there the README's test
+# command as written (configure, build, the whole suite), then the notes'
+# commands for the packages, each of which must be the same bytes as the
+# one given, made from the repository. Usage: .ci/sorgenti.sh SOURCE-PACKAGE PACKAGE... Needs what
 # those commands need (a .zip among the packages: MinGW-w64 too).
 source "$(dirname "$0")/comune.sh"
 sorgenti=$(realpath "$1")
 shift
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
+diff <(tar -tzf "$sorgenti" | sed 's|^[^/]*/||; /\/$/d; /^$/d' | sort) \
+  <(git -C "$radice" ls-tree -r --name-only HEAD | sort)
+echo "the source package: git's files of the commit"
 tar -xzf "$sorgenti" -C "$cartella"
 cd "$cartella"/contatti-*-Source
-[ ! -e .git ] || { echo "the source package holds git's own folder"; exit 1; }
 
 documentato '&& ctest --preset default$'
 documentato 'cmake --build --preset default --target pacchetti( |$)'

@@ -213,8 +213,6 @@ set(CPACK_VERBATIM_VARIABLES ON) # the values below reach CPack as they are writ
 set(CPACK_CONTATTI_AVVISI_MANCANO "${avvisi_mancano}")
 set(CPACK_CONTATTI_EPOCA ${CONTATTI_EPOCA})
 set(CPACK_CONTATTI_CMAKE ${PROJECT_SOURCE_DIR}/cmake)
-set(CPACK_CONTATTI_SORGENTI ${PROJECT_SOURCE_DIR})
-set(CPACK_CONTATTI_BINARI ${PROJECT_BINARY_DIR})
 # directories as a packager's umask would make them, whatever the builder's
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -232,19 +230,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND DPKG_DEB)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   message(NOTICE "No .deb without dpkg-deb (Debian: dpkg): the packages are the .tar.gz alone.")
 endif()
-
-# The sources alone: what a clone holds, without its history or any build.
-set(CPACK_SOURCE_GENERATOR TGZ)
-# The patterns match whole paths: each is anchored at the source folder, so
-# that a checkout under a folder called builds, say, is packaged all the same.
-function(come_regex percorso variabile)
-  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" percorso "${percorso}")
-  set(${variabile} "${percorso}" PARENT_SCOPE)
-endfunction()
-come_regex("${PROJECT_SOURCE_DIR}" sorgenti)
-come_regex("${PROJECT_BINARY_DIR}" binari)
-set(CPACK_SOURCE_IGNORE_FILES "^${sorgenti}/\\.git/" "^${sorgenti}/build[^/]*/"
-  "^${sorgenti}/_CPack_Packages/" "^${binari}/")
 
 # The architecture the compiler builds for (above), not the one dpkg runs
 # on: dpkg-architecture names it from the compiler's GNU triplet.
@@ -311,3 +296,14 @@ foreach(parte per_debian exe_spoglio)
     add_dependencies(pacchetti ${parte})
   endif()
 endforeach()
+
+# The sources as released: git's files of the commit checked out, in a
+# folder of their own to unpack into. Without git there is none to make.
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  set(sorgenti ${PROJECT_NAME}-${CONTATTI_PACCHETTO}-Source)
+  add_custom_target(sorgenti
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --prefix=${sorgenti}/
+      -o ${PROJECT_BINARY_DIR}/${sorgenti}.tar.gz HEAD
+    VERBATIM)
+endif()
