@@ -76,7 +76,7 @@ std::string testo_fino_a(const Punto& punto)
 
 std::string testo_completo() { return tappe().back().second; }
 
-std::size_t inizio_secondo_schermo() { return testo_completo().find("\n\tArray creato"); }
+std::size_t inizio_secondo_schermo() { return testo_completo().find(testo("banner_array")); }
 
 const std::vector<std::string>& corsa_tipica()
 {
