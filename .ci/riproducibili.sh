@@ -2,6 +2,8 @@
 # The packages made again elsewhere must be the same bytes: in other
 # folders, at a later time, with another umask and time zone, with
 # SOURCE_DATE_EPOCH set but empty, by a user other than root, on tmpfs.
+# And SOURCE_DATE_EPOCH set to what is not a time is refused, nothing
+# packaged.
 #   .ci/riproducibili.sh build/contatti-<versione>-linux-x86_64.tar.gz build/contatti_<versione>_amd64.deb \
 #     build-mingw/contatti-<versione>-windows-x86_64.zip build-arm64/... build-armhf/...
 # Each package is made again by the presets of its folder, so it needs what

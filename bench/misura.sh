@@ -35,8 +35,9 @@ cc -O2 -o "$dir/contatti_c" bench/contatti.c
 
 input=tests/corsa.txt
 
-# Each run without a controlling terminal (setsid), so its pause never waits
-# for a key: the figures are the same wherever the script is started.
+# Each run through a pipe without a controlling terminal (setsid), so its
+# pause never waits for a key: the figures are the same wherever the script
+# is started.
 
 # Two different dialogues are not worth comparing: both must send the same
 # bytes for the same input. $1 says where, $2 is the file's name in $dir.
