@@ -9,12 +9,9 @@ source "$(dirname "$0")/comune.sh"
 zip=$(realpath "$1")
 costruito=$(realpath "$2")
 nome=$(basename "$zip" .zip)
-diff <(unzip -Z1 "$zip" | sort) - <<FILE
-$nome/LICENSE.txt
-$nome/NOTICE.txt
-$nome/README.txt
-$nome/contatti.exe
-FILE
+# one folder named as the .zip; what it holds, the console test below says
+cartelle=$(unzip -Z1 "$zip" | cut -d/ -f1 | sort -u)
+[ "$cartelle" = "$nome" ] || { echo "the .zip unpacks into '$cartelle', not $nome"; exit 1; }
 # a Unix UID/GID extra field, if any, says root's (0 and 0, four bytes
 # each) whoever made the .zip
 campi=$(zipinfo -v "$zip" | grep -A1 "ID 0x7875" | grep -v -e "ID 0x7875" -e "^--" | sort -u)

@@ -1,21 +1,13 @@
 #!/bin/sh
-# contatti.exe copied alone to an empty folder still runs: it needs no DLL
-# beyond Windows' own, and runs through to its last heading, as the
-# program's texts (tests/testi.txt) have it.
+# contatti.exe copied alone to an empty folder still runs through to its
+# last heading, as the program's texts (tests/testi.txt) have it: nothing it
+# needs lies beside it. Which DLLs of Windows' own it loads is held to the
+# notes by .ci/protezioni-exe.sh.
 set -eu
 exe=$1
-objdump=$2
-testi=$3
+testi=$2
 . "$(dirname "$0")/testi.sh"
 ultimo=$(ultimo_titolo)
-
-imports=$("$objdump" -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | tr -d '\r' | sort -u)
-for dll in $imports; do
-  case $dll in
-    kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|ucrtbase.dll|api-ms-win-*) ;;
-    *) echo "contatti.exe needs $dll beside it"; exit 1 ;;
-  esac
-done
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
