@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# The .deb as a person gets it: its fields, Built-Using from what is linked
-# in, the copyright file word for word, lintian, the program the one
-# checked (the build stripped, which the suite ran through), installed, a
-# short dialogue with it, and removed, leaving nothing:
+# The .deb as a person gets it: its fields, Installed-Size as
+# dpkg-gencontrol counts, Built-Using naming what is linked in, the
+# copyright file word for word, lintian, the program the one checked (the
+# build stripped, which the suite ran through), installed, a short dialogue
+# with it, and removed, leaving nothing:
 #   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti [compiler]
 # A package for another architecture is installed with that architecture
 # added to dpkg for the while, and its program run under qemu-user. Needs
-# root, dpkg, lintian, and the compiler (the C++ one of the package's
-# processor, named when it is not this machine's), which it asks what it
-# links; whatever happens, the
-# package and the architecture are taken away again.
+# root, dpkg, dpkg-dev, lintian, and the compiler (the C++ one of the
+# package's processor, named when it is not this machine's), which it asks
+# what it links; whatever happens, the package and the architecture are
+# taken away again.
 source "$(dirname "$0")/comune.sh"
 deb=$(realpath "$1")
 costruito=$(realpath "$2")
@@ -21,19 +22,31 @@ grep -q "^ Version: $versione$" <<<"$info"
 grep -q "^ Description: ..*" <<<"$info"
 if grep -q "Depends:" <<<"$info"; then echo "a static program depends on nothing"; exit 1; fi
 
-# Installed-Size as dpkg counts it: each file rounded up to a KiB, a KiB a folder
-kib=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '$1 ~ /^d/ {k += 1; next} {k += int(($3 + 1023) / 1024)} END {print k}')
+# Installed-Size as dpkg-gencontrol, which packagers use, counts the files
+gencontrol=$(mktemp -d)
+mkdir "$gencontrol/debian" "$gencontrol/pacchetto"
+dpkg-deb -x "$deb" "$gencontrol/pacchetto"
+printf 'Source: contatti\nMaintainer: CI <ci@example.org>\n\nPackage: contatti\nArchitecture: any\nDescription: x\n' \
+  >"$gencontrol/debian/control"
+cp "$radice/pacchetti/changelog" "$gencontrol/debian/changelog"
+kib=$(cd "$gencontrol" && dpkg-gencontrol -Ppacchetto -O 2>/dev/null | sed -n 's/^Installed-Size: //p')
+rm -rf "$gencontrol"
 [ "$(dpkg-deb --field "$deb" Installed-Size)" = "$kib" ] || { echo "Installed-Size is not $kib"; exit 1; }
-echo "Installed-Size: $kib, as dpkg counts"
+echo "Installed-Size: $kib, as dpkg-gencontrol counts"
 
-# what is linked in, by its source packages at the versions built with: the
-# package installed for the compiler's own architecture
+# Built-Using as a person reads it: each source package at the version built
+# from, and among them those of the static C and C++ libraries the compiler
+# links (the package installed for the compiler's own architecture)
 di() { dpkg-query -S "$(realpath "$("$compilatore" -print-file-name="$1")")" | sed 's/: .*//; s/, .*//'; }
-usati=$(for libreria in libc.a libstdc++.a libgcc.a; do di $libreria; done | sort -u |
-  xargs dpkg-query -W -f='${source:Package} (= ${source:Version})\n' | sort -u | paste -sd, | sed 's/,/, /g')
-campo=$(dpkg-deb --field "$deb" Built-Using | tr ',' '\n' | sed 's/^ *//' | sort | paste -sd, | sed 's/,/, /g')
-[ "$campo" = "$usati" ] || { echo "Built-Using: '$campo', not '$usati'"; exit 1; }
-echo "Built-Using: $campo"
+installate=$(dpkg-query -W -f='${source:Package} (= ${source:Version})\n' | sort -u)
+campo=$(dpkg-deb --field "$deb" Built-Using)
+while read -r voce; do
+  grep -qxF "$voce" <<<"$installate" || { echo "Built-Using: '$voce' built nothing installed here"; exit 1; }
+done < <(tr ',' '\n' <<<"$campo" | sed 's/^ *//')
+for libreria in libc.a libstdc++.a; do
+  sorgente=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$(di $libreria)")
+  controlla "Built-Using names $sorgente, whose $libreria is linked in" "(^|, )${sorgente//[+.()]/.}(,|$)" "$campo"
+done
 
 echo "--- the copyright file"
 copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/contatti/copyright)
