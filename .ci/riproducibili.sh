@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# The packages made again elsewhere must be the same bytes: in other
-# folders, at a later time, with another umask and time zone, with
-# SOURCE_DATE_EPOCH set but empty, by a user other than root, on tmpfs.
+# The packages made again elsewhere must be the same bytes. reprotest makes
+# them once more in a copy of the sources, varying what it can vary here
+# (the folder, the time, the time zone, the umask, the locale, the
+# environment, HOME, PATH, the host and domain names, the kernel's name and
+# ASLR, the number of processors) and compares them with those given,
+# showing any difference with diffoscope. Two variations it cannot run
+# here: the order of files in a folder (disorderfs, which needs FUSE) and
+# another user (sudo set up for one); the latter is kept by hand, a user
+# other than root with umask 077, another time zone and SOURCE_DATE_EPOCH
+# set but empty, and so is a build on tmpfs, which reprotest does not try.
 # And SOURCE_DATE_EPOCH set to what is not a time is refused, nothing
 # packaged.
 #   .ci/riproducibili.sh build/contatti-<versione>-linux-x86_64.tar.gz build/contatti_<versione>_amd64.deb \
 #     build-mingw/contatti-<versione>-windows-x86_64.zip build-arm64/... build-armhf/...
 # Each package is made again by the presets of its folder, so it needs what
 # they build with (each processor's cross compiler, MinGW-w64, dpkg-dev,
-# fakeroot) and root, to make the other user's build (useradd, runuser)
-# and mount tmpfs; the user and the mount are taken away after, also when
-# a check fails.
+# fakeroot), reprotest, faketime and diffoscope, and root, to make the other
+# user's build (useradd, runuser) and mount tmpfs; the user and the mount
+# are taken away after, also when a check fails.
 source "$(dirname "$0")/comune.sh"
 pacchetti=("$@")
 comandi="true"
@@ -55,16 +62,26 @@ rimetti() {
 }
 trap rimetti EXIT
 
-rifai "$tmp/a" env -u TZ bash -c 'umask 002; export TZ=EST+5 SOURCE_DATE_EPOCH=; exec "$@"' sh
-echo "the same with umask 002, TZ=EST+5 and SOURCE_DATE_EPOCH set but empty"
+# the packages given are its control build, laid out as it keeps one; the
+# build it makes is varied
+mkdir -p "$tmp/a" "$tmp/controllo/source-root"
+copia_dei_sorgenti "$tmp/a"
+relativi=()
+for pacchetto in "${pacchetti[@]}"; do
+  relativi+=("${pacchetto#"$radice"/}")
+  (cd "$radice" && cp --parents "${relativi[-1]}" "$tmp/controllo/source-root/")
+done
+reprotest --vary=-fileordering,-user_group --control-build "$tmp/controllo" -s "$tmp/a" \
+  "$comandi" "${relativi[*]}"
+echo "the same made again by reprotest, varying all it can here"
 
 if ! id "$utente" >/dev/null 2>&1; then
   useradd --system --no-create-home "$utente"
   aggiunto=yes
 fi
 chmod a+rx "$tmp"
-rifai "$tmp/b" runuser -u "$utente" -- env HOME="$tmp/b" TZ=JST-9 bash -c 'umask 077; exec "$@"' sh
-echo "the same made by $utente, not root, with umask 077 and TZ=JST-9"
+rifai "$tmp/b" runuser -u "$utente" -- env HOME="$tmp/b" TZ=JST-9 SOURCE_DATE_EPOCH= bash -c 'umask 077; exec "$@"' sh
+echo "the same made by $utente, not root, with umask 077, TZ=JST-9 and SOURCE_DATE_EPOCH set but empty"
 
 if mount -t tmpfs tmpfs "$memoria" 2>/dev/null; then
   montata=yes
