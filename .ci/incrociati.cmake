@@ -10,7 +10,8 @@ cmake_minimum_required(VERSION 3.21)
 get_filename_component(radice ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 file(READ ${radice}/CMakePresets.json json)
 
-# The preset of `tipo` (configurePresets, testPresets) named `nome`.
+# The preset of `tipo` (configurePresets, testPresets) named `nome`, or
+# nothing.
 function(preset tipo nome variabile)
   string(JSON quanti LENGTH "${json}" ${tipo})
   math(EXPR ultimo "${quanti} - 1")
@@ -22,7 +23,7 @@ function(preset tipo nome variabile)
       return()
     endif()
   endforeach()
-  message(FATAL_ERROR "CMakePresets.json: no ${tipo} entry named '${nome}'")
+  set(${variabile} "" PARENT_SCOPE)
 endfunction()
 
 # The names a preset inherits, in order: `inherits` as a name or a list.
@@ -100,11 +101,7 @@ foreach(i RANGE ${ultimo})
     continue()
   endif()
   campo(configurePresets "${nome}" tripletta cacheVariables CONTATTI_TRIPLETTA)
-  set(emulatore "")
-  string(JSON prove GET "${json}" testPresets)
-  if(prove MATCHES "\"name\" *: *\"${nome}\"")
-    campo(testPresets "${nome}" emulatore environment CONTATTI_TEST_STRUMENTO)
-  endif()
+  campo(testPresets "${nome}" emulatore environment CONTATTI_TEST_STRUMENTO)
   if(tripletta STREQUAL "" OR NOT emulatore MATCHES "^qemu-")
     message(FATAL_ERROR "CMakePresets.json: the cross preset ${nome} needs its "
       "CONTATTI_TRIPLETTA ('${tripletta}') and a test preset ${nome} whose "
