@@ -6,9 +6,9 @@
 # the notes say, in a clone, committed, then checked written once and its
 # packages checked; work after it (UNRELEASED) packaged as neither release;
 # a changelog missing, empty or broken, each refused with its whole message.
-# Needs what a build with its packages needs (a
-# C++ compiler, CMake, gzip, dpkg-deb and dpkg-architecture: dpkg and
-# dpkg-dev), Ninja, git, and what .ci/rilascio.sh and .ci/tgz.sh need.
+# Needs what a build with its packages needs (a C++ compiler, CMake, gzip,
+# dpkg-deb and dpkg-architecture: dpkg and dpkg-dev), Ninja, git, and what
+# .ci/rilascio.sh and .ci/tgz.sh need.
 source "$(dirname "$0")/comune.sh"
 # The runs have no controlling terminal (setsid), so their pause never waits,
 # even when CI itself is started from a terminal.

@@ -3,8 +3,10 @@
 # unpacked in a folder of their own, with no git; there the README's test
 # command as written (configure, build, the whole suite), then the notes'
 # commands for the packages, each of which must be the same bytes as the
-# one given, made from the repository. Usage: .ci/sorgenti.sh SOURCE-PACKAGE PACKAGE... Needs what
-# those commands need (a .zip among the packages: MinGW-w64 too).
+# one given, made from the repository:
+#   .ci/sorgenti.sh SOURCE-PACKAGE PACKAGE...
+# Needs git and what those commands need (a .zip among the packages:
+# MinGW-w64 too).
 source "$(dirname "$0")/comune.sh"
 sorgenti=$(realpath "$1")
 shift

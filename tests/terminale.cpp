@@ -253,10 +253,10 @@ void Terminale::digita(const std::string& tasti)
         throw std::runtime_error("typing into the terminal failed");
 }
 
-// What was typed last has reached the job by then (a poll on
-// the terminal with nothing to read hands on what the kernel still holds of
-// it, echo included), and all it wrote is on the screen (likewise, reading
-// the other end).
+// When it says so, what was typed last has reached the job (a poll on the
+// terminal with nothing to read hands on what the kernel still holds of it,
+// echo included), and all it wrote is on the screen (likewise, reading the
+// other end).
 bool Terminale::niente_piu()
 {
     struct pollfd p = {slave_, POLLIN, 0};
