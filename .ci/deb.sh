@@ -29,7 +29,7 @@ dpkg-deb -x "$deb" "$gencontrol/pacchetto"
 printf 'Source: contatti\nMaintainer: CI <ci@example.org>\n\nPackage: contatti\nArchitecture: any\nDescription: x\n' \
   >"$gencontrol/debian/control"
 cp "$radice/pacchetti/changelog" "$gencontrol/debian/changelog"
-kib=$(cd "$gencontrol" && dpkg-gencontrol -Ppacchetto -O 2>/dev/null | sed -n 's/^Installed-Size: //p')
+kib=$(cd "$gencontrol" && dpkg-gencontrol -Ppacchetto -O | sed -n 's/^Installed-Size: //p')
 rm -rf "$gencontrol"
 [ "$(dpkg-deb --field "$deb" Installed-Size)" = "$kib" ] || { echo "Installed-Size is not $kib"; exit 1; }
 echo "Installed-Size: $kib, as dpkg-gencontrol counts"
