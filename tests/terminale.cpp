@@ -257,18 +257,23 @@ void Terminale::digita(const std::string& tasti)
 // terminal with nothing to read hands on what the kernel still holds of it,
 // echo included), and all it wrote is on the screen (likewise, reading the
 // other end).
-bool Terminale::niente_piu()
+bool Terminale::dorme_leggendo()
 {
     struct pollfd p = {slave_, POLLIN, 0};
     poll(&p, 1, 0);
-    const std::vector<std::string> del_gruppo = vivi(processi_del_gruppo(pid_));
+    const Sonno s = sonno(vivi(processi_del_gruppo(pid_)), {nome_slave_, della_pausa_});
+    raccogli(0);
+    return s.legge && s.tutti;
+}
+
+bool Terminale::niente_piu()
+{
     // the job has ended when its first process has, and nothing is left of
     // its group (a program its script left running is still there); until
     // that process has made its group, the group is empty
-    const bool finito = vivi({"/proc/" + std::to_string(pid_)}).empty() && del_gruppo.empty();
-    const Sonno s = sonno(del_gruppo, {nome_slave_, della_pausa_});
-    raccogli(0);
-    return finito_ || finito || (s.legge && s.tutti);
+    const bool finito =
+        vivi({"/proc/" + std::to_string(pid_)}).empty() && vivi(processi_del_gruppo(pid_)).empty();
+    return finito_ || finito || dorme_leggendo();
 }
 
 void Terminale::aspetta_il_resto()

@@ -214,9 +214,11 @@ class Terminale : private Avviato {
     // The terminal goes away, as when its window is closed.
     void riaggancia();
 
-    // Nothing more can come from the job but what is typed: it has ended,
-    // or each of its processes sleeps, one of them reading the terminal,
-    // none with a signal to take.
+    // Each process of the job sleeps, one of them reading the terminal,
+    // none with a signal to take: nothing more comes but what is typed.
+    bool dorme_leggendo();
+
+    // The same, or the job has ended.
     bool niente_piu();
 
     // The terminal's current settings, and its normal ones, as it was made.

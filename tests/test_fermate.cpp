@@ -471,8 +471,10 @@ class ConStrace {
         };
 
         // Meets each stop strace reports as a shell would, until `fatto`;
-        // fails at once when the program sits still with no stop to meet.
-        auto attraverso_le_fermate = [&](const std::function<bool()>& fatto) {
+        // fails at once when the program sits still with no stop to meet,
+        // or has ended where no end is awaited.
+        auto attraverso_le_fermate = [&](const std::function<bool()>& fatto,
+                                         bool fine_attesa = false) {
             aspetta_che(
                 [&] {
                     const int viste = quante(leggi(traccia), "--- stopped by SIGTSTP");
@@ -503,7 +505,9 @@ class ConStrace {
                     }
                     if (fatto())
                         return Sguardo{true};
-                    const bool fermo = t.niente_piu() &&
+                    // an end awaited is not stillness: once it is seen, the
+                    // shell's report of it is all that is left to wait for
+                    const bool fermo = (fine_attesa ? t.dorme_leggendo() : t.niente_piu()) &&
                                        quante(leggi(traccia), "--- stopped by SIGTSTP") == fermate;
                     return Sguardo{false, fermo, t.ricevuto()};
                 },
@@ -526,7 +530,7 @@ class ConStrace {
         if (ctrl_c) {
             kill(programma_sotto(t.pid()), SIGINT);
             std::optional<int> stato;
-            attraverso_le_fermate([&] { return (stato = t.evento(2)).has_value(); });
+            attraverso_le_fermate([&] { return (stato = t.evento(2)).has_value(); }, true);
             EXPECT_TRUE(WIFSIGNALED(*stato) && WTERMSIG(*stato) == SIGINT);
         } else {
             t.digita(tasto);
