@@ -271,9 +271,22 @@ bool Terminale::niente_piu()
     // the job has ended when its first process has, and nothing is left of
     // its group (a program its script left running is still there); until
     // that process has made its group, the group is empty
-    const bool finito =
-        vivi({"/proc/" + std::to_string(pid_)}).empty() && vivi(processi_del_gruppo(pid_)).empty();
-    return finito_ || finito || dorme_leggendo();
+    const std::vector<std::string> del_gruppo = vivi(processi_del_gruppo(pid_));
+    const bool finito = vivi({"/proc/" + std::to_string(pid_)}).empty() && del_gruppo.empty();
+    return finito_ || finito || fermato_per_sempre(del_gruppo) || dorme_leggendo();
+}
+
+bool Terminale::fermato_per_sempre(const std::vector<std::string>& del_gruppo)
+{
+    // a command the shell has yet to read may be the fg that continues it
+    int da_leggere = 0;
+    if (del_gruppo.empty() || ioctl(comandi_, FIONREAD, &da_leggere) != 0 || da_leggere > 0)
+        return false;
+    // T, not t: a tracer's stop (strace's) ends when the tracer lets it go
+    return std::all_of(del_gruppo.begin(), del_gruppo.end(), [](const std::string& processo) {
+        const auto campi = campi_stat(processo + "/stat");
+        return !campi.empty() && campi[0] == "T";
+    });
 }
 
 void Terminale::aspetta_il_resto()

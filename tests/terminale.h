@@ -218,7 +218,8 @@ class Terminale : private Avviato {
     // none with a signal to take: nothing more comes but what is typed.
     bool dorme_leggendo();
 
-    // The same, or the job has ended.
+    // The same, or the job has ended, or it is stopped with nothing asked
+    // of the shell that would continue it.
     bool niente_piu();
 
     // The terminal's current settings, and its normal ones, as it was made.
@@ -233,6 +234,7 @@ class Terminale : private Avviato {
 
   private:
     void alla_shell(char comando);
+    bool fermato_per_sempre(const std::vector<std::string>& del_gruppo);
 
     int master_ = -1;
     int slave_ = -1;
