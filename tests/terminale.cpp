@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
@@ -168,6 +169,7 @@ Terminale::Terminale(const Opzioni& o)
     if (openpty(&master_, &slave_, nome, nullptr, &dimensioni) != 0)
         throw std::runtime_error("openpty");
     nome_slave_ = nome;
+    comando_ = comando(o.programma);
     if (o.tostop) {
         struct termios t = impostazioni();
         t.c_lflag |= TOSTOP;
@@ -287,6 +289,19 @@ bool Terminale::fermato_per_sempre(const std::vector<std::string>& del_gruppo)
         const auto campi = campi_stat(processo + "/stat");
         return !campi.empty() && campi[0] == "T";
     });
+}
+
+pid_t Terminale::del_programma()
+{
+    for (const std::string& processo : vivi(processi_del_gruppo(pid_))) {
+        std::ifstream in(processo + "/cmdline");
+        std::vector<std::string> parole;
+        for (std::string parola; std::getline(in, parola, '\0');)
+            parole.push_back(parola);
+        if (parole == comando_)
+            return static_cast<pid_t>(std::stol(processo.substr(processo.rfind('/') + 1)));
+    }
+    return pid_;
 }
 
 void Terminale::aspetta_il_resto()

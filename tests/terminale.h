@@ -230,6 +230,9 @@ class Terminale : private Avviato {
     const std::string& tubo();     // standard output, when on a pipe
     const std::string& errori();   // standard error
     pid_t pid() const { return pid_; }
+    // The process that runs the program: the job's first, or, under a
+    // command given with sotto(), the one of the job that it started.
+    pid_t del_programma();
     pid_t sessione() const { return sessione_; }
 
   private:
@@ -248,7 +251,8 @@ class Terminale : private Avviato {
     pid_t pid_ = -1;
     pid_t sessione_ = -1; // the job's
     std::string nome_slave_;
-    std::string della_pausa_; // the file the pause reads, as /proc names it
+    std::vector<std::string> comando_; // how the program itself is started
+    std::string della_pausa_;          // the file the pause reads, as /proc names it
     bool finito_ = false;
     std::string ricevuto_;
     std::string tubo_;

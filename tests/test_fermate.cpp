@@ -134,6 +134,11 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
     Terminale t(f.opzioni);
     PrevistoDaContatti s;
     struct termios prima = t.impostazioni();
+    // the signal mask it starts with, as it waits for its first answer
+    s.programma_fino_a(tappe()[0].first);
+    t.aspetta(s.atteso(), Lettura::input);
+    const pid_t programma = t.del_programma();
+    const auto all_avvio = segnali_bloccati(programma);
     fino_alla_pausa(t, s);
     EXPECT_TRUE(stesse_impostazioni(alla_pausa(prima, fissate), t.impostazioni()));
 
@@ -145,16 +150,16 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
             t.digita("\x1a");
             break;
         case Azione::sigstop:
-            kill(t.pid(), SIGSTOP);
+            kill(programma, SIGSTOP);
             break;
         case Azione::sigtstp:
-            kill(t.pid(), SIGTSTP);
+            kill(programma, SIGTSTP);
             break;
         case Azione::sigttin:
-            kill(t.pid(), SIGTTIN);
+            kill(programma, SIGTTIN);
             break;
         case Azione::sigcont:
-            kill(t.pid(), SIGCONT);
+            kill(programma, SIGCONT);
             s.ripresa();
             break;
         case Azione::stty:
@@ -226,12 +231,8 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
 
     premi(t, s, f.tasto);
     EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()));
-    // the signal mask given back as it started
-    if (const auto bloccati = segnali_bloccati(t.pid())) {
-        unsigned long long all_avvio = 0;
-        for (int segnale : f.opzioni.bloccati)
-            all_avvio |= 1ULL << (segnale - 1);
-        EXPECT_EQ(*bloccati, all_avvio) << "the signal mask is not given back";
+    if (all_avvio) {
+        EXPECT_EQ(segnali_bloccati(programma), all_avvio) << "the signal mask is not given back";
     }
     // nothing of the key is left for the next answer
     digita_nome19(t, {&s});
@@ -270,6 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
             Opzioni().bloccando(SIGCONT)),
         Fermata{"ctrl_z_fg_sigcont_bloccato", {{ctrl_z, SIGTSTP}, {fg}}}.avviata(
             Opzioni().bloccando(SIGCONT)),
+        // the mask looked at is the program's, not that of the shell it runs under
+        Fermata{"sotto_una_shell", {{sigcont}}}.avviata(Opzioni().sotto({"/bin/sh", "-c",
+                                                                         "\"$0\" \"$@\"; :"})),
         // stopped and continued by a parent that leaves the terminal alone:
         // Ctrl-C, no longer the terminal's interrupt, is a key like any other
         Fermata{"sigstop_intr_altrove", {{sigstop, SIGSTOP}, {intr_altrove}, {sigcont}}}
