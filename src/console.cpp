@@ -61,6 +61,7 @@ struct Presa {
     volatile sig_atomic_t ripresa;     // continued since the wait for a byte began
     int terminale;                     // where it waits
     bool muto;                         // a dumb terminal: no escape sequences
+    bool vista;                        // stopped by Ctrl-Z, the person's settings put back first
     struct termios originale;          // the person's settings, put back at the end
     struct termios in_attesa;          // the pause's own, as the terminal took them
     sigset_t maschera;                 // the signal mask it found, given back as it was
@@ -164,14 +165,30 @@ struct termios per_la_pausa(struct termios t)
     return t;
 }
 
-// The pause's own mode is on: the flags it sets are as the terminal took
-// them, whatever else has changed. Not as asked: a terminal may keep some.
-// VMIN and VTIME are no sign of it: they mean nothing in line mode, so a
-// change to them is the person's, as any other control character's.
+// How many of the flags are set.
+int quanti(tcflag_t flag)
+{
+    int n = 0;
+    for (; flag != 0; flag &= flag - 1)
+        n++;
+    return n;
+}
+
+// After a stop the pause did not see, whether its own mode is still on:
+// yes unless most of the flags it turned off (as the terminal took them,
+// since a terminal may keep some) are back. A shell puts back all of them,
+// or all but the person's own -echo or -ixon; a change from elsewhere puts
+// back one; in doubt, ours, so the person's known settings are what is put
+// back at the end. VMIN and VTIME are no sign of it: they mean nothing in
+// line mode, so a change to them is the person's, as any other control
+// character's.
 bool ancora_in_pausa(const struct termios& t)
 {
-    return (t.c_lflag & locali_della_pausa) == (presa.in_attesa.c_lflag & locali_della_pausa) &&
-           (t.c_iflag & ingresso_della_pausa) == (presa.in_attesa.c_iflag & ingresso_della_pausa);
+    const tcflag_t locali = presa.originale.c_lflag & ~presa.in_attesa.c_lflag & locali_della_pausa;
+    const tcflag_t ingresso =
+        presa.originale.c_iflag & ~presa.in_attesa.c_iflag & ingresso_della_pausa;
+    const int tornati = quanti(t.c_lflag & locali) + quanti(t.c_iflag & ingresso);
+    return 2 * tornati <= quanti(locali) + quanti(ingresso);
 }
 
 // Our settings on, and kept as the terminal really holds them: a driver
@@ -204,30 +221,29 @@ struct termios con_i_cambiamenti(struct termios base, const struct termios& prim
 }
 
 // Back in the foreground after a stop: the settings the person left are the
-// ones to wait from and to put back. Those the shell gives its jobs replace
-// ours whole; our own mode still on, changed from elsewhere (stty -F while
-// we were stopped by SIGSTOP), brings only its changes, and none if there
-// were none.
+// ones to wait from and to put back. After a stop the pause saw, its own
+// settings put back before it, what is found is the person's, whole; so
+// are those the shell gives its jobs after any other; our own mode still
+// on, changed from elsewhere (stty -F while we were stopped by SIGSTOP),
+// brings only its changes, and none if there were none.
 void riprendi()
 {
     struct termios adesso;
     if (tcgetattr(presa.terminale, &adesso) == 0) {
-        if (ancora_in_pausa(adesso))
+        if (!presa.vista && ancora_in_pausa(adesso))
             presa.originale = con_i_cambiamenti(presa.originale, presa.in_attesa, adesso);
         else
             presa.originale = adesso;
         presa.in_attesa = per_la_pausa(presa.originale);
     }
+    presa.vista = false;
     entra();
     presa.ripresa = 1;
 }
 
-// The person's settings back on the terminal, while it is ours to set.
-void rimetti()
-{
-    if (nostro())
-        imposta(presa.originale);
-}
+// The person's settings back on the terminal, while it is ours to set;
+// true if they are.
+bool rimetti() { return nostro() && imposta(presa.originale); }
 
 // The pause lets the terminal go for good, its settings put back: no
 // handler touches it after.
@@ -257,7 +273,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
 {
     const int errno_salvato = errno;
     if (presa.tiene != 0)
-        rimetti(); // stopped, the terminal is the shell's
+        presa.vista = rimetti(); // stopped, the terminal is the shell's
 
     // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
     // raised signal waits, blocked in here; the stop takes place inside the
@@ -399,6 +415,7 @@ bool prendi(int fd, Attesa& attesa)
     }
     cattura_segnali(gestiti);
     presa.in_attesa = per_la_pausa(presa.originale);
+    presa.vista = false;
     presa.tiene = 1;
     attesa = !entra()                                  ? Attesa::nessuna
              : (presa.in_attesa.c_lflag & ICANON) != 0 ? Attesa::riga

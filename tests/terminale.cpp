@@ -93,8 +93,8 @@ struct Evento {
 }
 
 // The shell: leads the session, owns the terminal, reports the job's stops
-// and its end through `eventi`, and takes 'f' (fg), 'b' (bg), 's' (stty) and
-// 'p' (another job in the foreground) on `comandi`. After the job's end it
+// and its end through `eventi`, and takes 'f' (fg), 'b' (bg), 's' (stty),
+// 'e' (stty -echo) and 'p' (another job in the foreground) on `comandi`. After the job's end it
 // stays, as the terminal's session leader, until it is killed.
 [[noreturn]] void shell(const Opzioni& o, int slave, int input, int out, int err, int eventi,
                         int comandi)
@@ -145,8 +145,8 @@ struct Evento {
                 tcsetpgrp(slave, getpgrp());
                 continue;
             }
-            if (comando == 's') {
-                normali = dopo_stty(normali);
+            if (comando == 's' || comando == 'e') {
+                normali = comando == 's' ? dopo_stty(normali) : senza_eco(normali);
                 editor = da_editor(normali);
                 tcsetattr(slave, TCSANOW, &editor);
                 continue;
@@ -502,6 +502,12 @@ struct termios dopo_stty(struct termios normali)
 {
     normali.c_cc[VERASE] = '\b';
     normali.c_iflag &= static_cast<tcflag_t>(~IXON);
+    return normali;
+}
+
+struct termios senza_eco(struct termios normali)
+{
+    normali.c_lflag &= static_cast<tcflag_t>(~ECHO);
     return normali;
 }
 

@@ -146,8 +146,10 @@ class Previsto {
 // The settings of the shell's line editor: one key at a time, no echo.
 struct termios da_editor(struct termios normali);
 
-// The settings after `stty erase ^H -ixon`, typed at the shell.
+// The settings after `stty erase ^H -ixon`, typed at the shell; and after
+// `stty -echo`.
 struct termios dopo_stty(struct termios normali);
+struct termios senza_eco(struct termios normali);
 
 class Terminale : private Avviato {
   public:
@@ -202,6 +204,7 @@ class Terminale : private Avviato {
     // While the job is stopped, the person changes the terminal's settings
     // at the shell (dopo_stty), which the shell then gives its jobs.
     void stty() { alla_shell('s'); }
+    void stty_senza_eco() { alla_shell('e'); }
 
     // The shell gives the terminal to another of its jobs while this one
     // goes on running, in the background now.

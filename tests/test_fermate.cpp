@@ -47,12 +47,18 @@ enum class Azione {
     in_sfondo,
     in_primo_piano,
     stty,
+    stty_senza_eco,
     altro_in_primo_piano, // the shell gives the terminal to another job
     intr_altrove,         // stty intr ^X from another terminal
     isig_altrove,         // stty -isig from another terminal
     velocita_altrove,     // stty 9600 from another terminal
     min_altrove,          // stty min 0 from another terminal
-    time_altrove          // stty time 5 from another terminal
+    time_altrove,         // stty time 5 from another terminal
+    echo_altrove,         // stty echo from another terminal, the pause's other flags left off
+    icanon_altrove,       // stty icanon, likewise
+    iexten_altrove,       // stty iexten, likewise
+    ixon_altrove,         // stty ixon, likewise
+    senza_eco_altrove     // the person's settings put back whole but with -echo, from elsewhere
 };
 
 // What each change from another terminal does to the settings it finds.
@@ -74,6 +80,18 @@ void cambia_altrove(Azione azione, struct termios& t)
         break;
     case Azione::time_altrove:
         t.c_cc[VTIME] = 5;
+        break;
+    case Azione::echo_altrove:
+        t.c_lflag |= ECHO;
+        break;
+    case Azione::icanon_altrove:
+        t.c_lflag |= ICANON;
+        break;
+    case Azione::iexten_altrove:
+        t.c_lflag |= IEXTEN;
+        break;
+    case Azione::ixon_altrove:
+        t.c_iflag |= IXON;
         break;
     default:
         FAIL() << "not a change from another terminal";
@@ -166,16 +184,28 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
             t.stty();
             prima = come_le_prende(dopo_stty(prima), prima, fissate);
             continue; // the job is still stopped
+        case Azione::stty_senza_eco:
+            t.stty_senza_eco();
+            prima = senza_eco(prima);
+            continue;
         case Azione::intr_altrove:
         case Azione::isig_altrove:
         case Azione::velocita_altrove:
         case Azione::min_altrove:
         case Azione::time_altrove:
+        case Azione::echo_altrove:
+        case Azione::icanon_altrove:
+        case Azione::iexten_altrove:
+        case Azione::ixon_altrove:
             for (struct termios* cambiate : {&altrove, &prima})
                 cambia_altrove(azione, *cambiate);
             if (HasFatalFailure())
                 return;
             t.imposta(altrove);
+            continue; // the job is still stopped
+        case Azione::senza_eco_altrove:
+            prima = senza_eco(prima);
+            t.imposta(prima);
             continue; // the job is still stopped
         case Azione::in_sfondo:
             t.in_sfondo();
@@ -235,16 +265,24 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         EXPECT_EQ(segnali_bloccati(programma), all_avvio) << "the signal mask is not given back";
     }
     // nothing of the key is left for the next answer
-    digita_nome19(t, {&s});
+    if ((prima.c_lflag & ECHO) != 0) {
+        digita_nome19(t, {&s});
+    } else { // typed unseen
+        t.digita(nome19 + "\n");
+        s.programma_fino_a("cognome 1");
+    }
     t.aspetta(s.atteso(), Lettura::input);
 }
 
 const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azione::sigtstp,
              sigttin = Azione::sigttin, sigcont = Azione::sigcont, bg = Azione::in_sfondo,
-             fg = Azione::in_primo_piano, stty = Azione::stty, altro = Azione::altro_in_primo_piano,
+             fg = Azione::in_primo_piano, stty = Azione::stty,
+             stty_senza_eco = Azione::stty_senza_eco, altro = Azione::altro_in_primo_piano,
              intr_altrove = Azione::intr_altrove, isig_altrove = Azione::isig_altrove,
              velocita_altrove = Azione::velocita_altrove, min_altrove = Azione::min_altrove,
-             time_altrove = Azione::time_altrove;
+             time_altrove = Azione::time_altrove, echo_altrove = Azione::echo_altrove,
+             icanon_altrove = Azione::icanon_altrove, iexten_altrove = Azione::iexten_altrove,
+             ixon_altrove = Azione::ixon_altrove, senza_eco_altrove = Azione::senza_eco_altrove;
 
 INSTANTIATE_TEST_SUITE_P(
     Fermate, FermateAllaPausa,
@@ -263,6 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"sigcont", {{sigcont}}},
         Fermata{"ctrl_z_stty_fg", {{ctrl_z, SIGTSTP}, {stty}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},
         Fermata{"sigstop_stty_fg", {{sigstop, SIGSTOP}, {stty}, {fg}}},
+        // after Ctrl-Z, what the shell gives back is the person's whole, even
+        // with half the pause's flags still off: here echo and flow control
+        Fermata{"ctrl_z_stty_senza_eco_fg", {{ctrl_z, SIGTSTP}, {stty}, {stty_senza_eco}, {fg}}},
         Fermata{"sigstop_fg_sigcont_ignorato", {{sigstop, SIGSTOP}, {fg}}}.avviata(
             Opzioni().ignorando(SIGCONT)),
         // started with SIGCONT blocked, as a launcher may leave it: the pause
@@ -289,6 +330,20 @@ INSTANTIATE_TEST_SUITE_P(
             Opzioni().come_in_uno_script()),
         Fermata{"sigstop_time_altrove", {{sigstop, SIGSTOP}, {time_altrove}, {sigcont}}}.avviata(
             Opzioni().come_in_uno_script()),
+        // one of the pause's own flags turned back on from elsewhere, the rest
+        // of its mode left: still the pause's mode, not the person's settings
+        Fermata{"sigstop_echo_altrove", {{sigstop, SIGSTOP}, {echo_altrove}, {sigcont}}}.avviata(
+            Opzioni().come_in_uno_script()),
+        Fermata{"sigstop_icanon_altrove", {{sigstop, SIGSTOP}, {icanon_altrove}, {sigcont}}}
+            .avviata(Opzioni().come_in_uno_script()),
+        Fermata{"sigstop_iexten_altrove", {{sigstop, SIGSTOP}, {iexten_altrove}, {sigcont}}}
+            .avviata(Opzioni().come_in_uno_script()),
+        Fermata{"sigstop_ixon_altrove", {{sigstop, SIGSTOP}, {ixon_altrove}, {sigcont}}}.avviata(
+            Opzioni().come_in_uno_script()),
+        // ... while the person's own settings put back whole, as a shell does
+        // after `stty -echo` typed there, are theirs, echo off
+        Fermata{"sigstop_senza_eco_altrove", {{sigstop, SIGSTOP}, {senza_eco_altrove}, {sigcont}}}
+            .avviata(Opzioni().come_in_uno_script()),
         // where the speeds are not among the flags, as on macOS
         Fermata{"sigstop_velocita_altrove_come_su_macos",
                 {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
