@@ -34,7 +34,7 @@ rm -rf build
 cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
 cmake --build build >/dev/null
 percorre build/contatti
-flag=$(cd build && grep -h "console.cpp" compile_commands.json 2>/dev/null || cat CMakeFiles/programma.dir/flags.make)
+flag=$(cd build && grep -h "console_posix.cpp" compile_commands.json 2>/dev/null || cat CMakeFiles/programma.dir/flags.make)
 controlla "a plain configure: optimised" "-O[23s]" "$flag"
 controlla "a plain configure: fortified at level 3" "-D_FORTIFY_SOURCE=3" "$flag"
 "$radice/.ci/protezioni-elf.sh" build/contatti >/dev/null

@@ -1,26 +1,6 @@
-// Clearing the screen and pausing: the command interpreter does both on
-// Windows; elsewhere we talk to the terminal ourselves and start no shell.
+// Clearing the screen and pausing on Linux, macOS and the BSDs: we talk to
+// the terminal ourselves and start no shell.
 #include "console.h"
-
-#include <iostream>
-
-#ifdef _WIN32
-
-#include <cstdlib>
-
-void pulisci_schermo()
-{
-    std::cout.flush();
-    std::system("cls");
-}
-
-void pausa()
-{
-    std::cout.flush();
-    std::system("pause");
-}
-
-#else
 
 #include <cerrno>
 #include <csignal>
@@ -28,6 +8,7 @@ void pausa()
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iostream>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -98,7 +79,7 @@ Gestore gestore_di(int segnale)
 #endif
 #if defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__) ||   \
     defined(__DragonFly__)
-    case SIGIO:   // ignored there by its own action; on Linux it ends a program
+    case SIGIO: // ignored there by its own action; on Linux it ends a program
 #endif
         return nullptr;
     default:
@@ -568,5 +549,3 @@ void pausa()
     if (aperto)
         close(fd);
 }
-
-#endif

@@ -1,0 +1,18 @@
+// Clearing the screen and pausing on Windows: the command interpreter does
+// both.
+#include "console.h"
+
+#include <cstdlib>
+#include <iostream>
+
+void pulisci_schermo()
+{
+    std::cout.flush();
+    std::system("cls"); // NOLINT(cert-env33-c): a fixed command, the interpreter's own
+}
+
+void pausa()
+{
+    std::cout.flush();
+    std::system("pause"); // NOLINT(cert-env33-c): likewise
+}
