@@ -26,10 +26,10 @@ const char a_capo_riga[] = "\r\033[K";
 // how long each further byte of a key may take to follow the one before it
 const suseconds_t resto_del_tasto_us = 100000; // 100 ms
 
-// All that the pause holds while it has the terminal, taken by prendi()
-// and given back by rendi(), and shared with the signal handlers. Plain
+// All that the pause holds while it has the terminal, taken by prendi_il_terminale()
+// and given back by rendi_il_terminale(), and shared with the signal handlers. Plain
 // fields are safe here for two reasons. The main flow touches them only in
-// prendi() and rendi(), before the handlers are in place or with every
+// prendi_il_terminale() and rendi_il_terminale(), before the handlers are in place or with every
 // handled signal blocked; while it waits for a key, when the handlers do run
 // at any instant, it touches none of them but `ripresa`, a flag of the one
 // type made for that. And each handler blocks the others, so no two of them
@@ -382,7 +382,7 @@ enum class Attesa { nessuna, tasto, riga };
 // left things.
 // False, with nothing changed, where the terminal is not ours (a job still
 // in the background, an orphaned one).
-bool prendi(int fd, Attesa& attesa)
+bool prendi_il_terminale(int fd, Attesa& attesa)
 {
     presa.terminale = fd;
     presa.muto = terminale_muto();
@@ -411,10 +411,10 @@ bool prendi(int fd, Attesa& attesa)
     return true;
 }
 
-// Gives back what prendi() took: the person's settings, the handlers and,
+// Gives back what prendi_il_terminale() took: the person's settings, the handlers and,
 // last, the signal mask it found, whatever came in between; then ends the
 // prompt's line.
-void rendi()
+void rendi_il_terminale()
 {
     const sigset_t gestiti = tutti_i_gestiti();
     sigprocmask(SIG_BLOCK, &gestiti, nullptr);
@@ -542,9 +542,9 @@ void pausa()
     if (fd < 0)
         return; // no terminal: a pause that cannot run
     Attesa attesa = Attesa::nessuna;
-    if (prendi(fd, attesa)) {
+    if (prendi_il_terminale(fd, attesa)) {
         aspetta_un_tasto(fd, attesa);
-        rendi();
+        rendi_il_terminale();
     }
     if (aperto)
         close(fd);
