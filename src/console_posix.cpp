@@ -31,25 +31,25 @@ const suseconds_t resto_del_tasto_us = 100000; // 100 ms
 // fields are safe here for two reasons. The main flow touches them only in
 // prendi_il_terminale() and rendi_il_terminale(), before the handlers are in place or with every
 // handled signal blocked; while it waits for a key, when the handlers do run
-// at any instant, it touches none of them but `ripresa`, a flag of the one
+// at any instant, it touches none of them but `continuato`, a flag of the one
 // type made for that. And each handler blocks the others, so no two of them
 // interleave.
-struct Presa {
+struct Stato {
     // Cleared when the terminal is let go for good: a continue or a stop
     // delivered in the instant after alla_fine() raises its signal, before
     // that signal ends us, must leave the terminal as it was put back.
-    volatile sig_atomic_t tiene;
-    volatile sig_atomic_t ripresa;     // continued since the wait for a byte began
+    volatile sig_atomic_t da_rimettere;
+    volatile sig_atomic_t continuato;  // continued since the wait for a byte began
     int terminale;                     // where it waits
     bool muto;                         // a dumb terminal: no escape sequences
-    bool vista;                        // stopped by Ctrl-Z, the person's settings put back first
-    struct termios originale;          // the person's settings, put back at the end
-    struct termios in_attesa;          // the pause's own, as the terminal took them
+    bool fermata_vista;                // stopped by Ctrl-Z, the person's settings put back first
+    struct termios della_persona;      // the person's settings, put back at the end
+    struct termios della_pausa;        // the pause's own, as the terminal took them
     sigset_t maschera;                 // the signal mask it found, given back as it was
     struct sigaction precedenti[NSIG]; // the handlers it found
     bool catturato[NSIG];              // which of them it replaced
 };
-Presa presa;
+Stato stato;
 
 extern "C" void alla_fine(int segnale);
 extern "C" void alla_sospensione(int segnale);
@@ -102,7 +102,7 @@ sigset_t tutti_i_gestiti()
 bool imposta(const struct termios& impostazioni)
 {
     for (;;) {
-        if (tcsetattr(presa.terminale, TCSANOW, &impostazioni) == 0)
+        if (tcsetattr(stato.terminale, TCSANOW, &impostazioni) == 0)
             return true;
         if (errno != EINTR)
             return false;
@@ -128,7 +128,7 @@ void scrivi(int fd, const char* testo, std::size_t n)
 // controlling one has no jobs: it is ours.
 bool nostro()
 {
-    const pid_t primo_piano = tcgetpgrp(presa.terminale);
+    const pid_t primo_piano = tcgetpgrp(stato.terminale);
     return primo_piano == getpgrp() || (primo_piano < 0 && errno == ENOTTY);
 }
 
@@ -165,9 +165,10 @@ int quanti(tcflag_t flag)
 // character's.
 bool ancora_in_pausa(const struct termios& t)
 {
-    const tcflag_t locali = presa.originale.c_lflag & ~presa.in_attesa.c_lflag & locali_della_pausa;
+    const tcflag_t locali =
+        stato.della_persona.c_lflag & ~stato.della_pausa.c_lflag & locali_della_pausa;
     const tcflag_t ingresso =
-        presa.originale.c_iflag & ~presa.in_attesa.c_iflag & ingresso_della_pausa;
+        stato.della_persona.c_iflag & ~stato.della_pausa.c_iflag & ingresso_della_pausa;
     const int tornati = quanti(t.c_lflag & locali) + quanti(t.c_iflag & ingresso);
     return 2 * tornati <= quanti(locali) + quanti(ingresso);
 }
@@ -176,9 +177,9 @@ bool ancora_in_pausa(const struct termios& t)
 // that refuses part of a change still reports success.
 bool entra()
 {
-    if (!imposta(presa.in_attesa))
+    if (!imposta(stato.della_pausa))
         return false;
-    tcgetattr(presa.terminale, &presa.in_attesa);
+    tcgetattr(stato.terminale, &stato.della_pausa);
     return true;
 }
 
@@ -210,28 +211,28 @@ struct termios con_i_cambiamenti(struct termios base, const struct termios& prim
 void riprendi()
 {
     struct termios adesso;
-    if (tcgetattr(presa.terminale, &adesso) == 0) {
-        if (!presa.vista && ancora_in_pausa(adesso))
-            presa.originale = con_i_cambiamenti(presa.originale, presa.in_attesa, adesso);
+    if (tcgetattr(stato.terminale, &adesso) == 0) {
+        if (!stato.fermata_vista && ancora_in_pausa(adesso))
+            stato.della_persona = con_i_cambiamenti(stato.della_persona, stato.della_pausa, adesso);
         else
-            presa.originale = adesso;
-        presa.in_attesa = per_la_pausa(presa.originale);
+            stato.della_persona = adesso;
+        stato.della_pausa = per_la_pausa(stato.della_persona);
     }
-    presa.vista = false;
+    stato.fermata_vista = false;
     entra();
-    presa.ripresa = 1;
+    stato.continuato = 1;
 }
 
 // The person's settings back on the terminal, while it is ours to set;
 // true if they are.
-bool rimetti() { return nostro() && imposta(presa.originale); }
+bool rimetti() { return nostro() && imposta(stato.della_persona); }
 
 // The pause lets the terminal go for good, its settings put back: no
 // handler touches it after.
 void lascia()
 {
-    if (presa.tiene != 0) {
-        presa.tiene = 0;
+    if (stato.da_rimettere != 0) {
+        stato.da_rimettere = 0;
         rimetti();
     }
 }
@@ -253,8 +254,8 @@ extern "C" void alla_fine(int segnale)
 extern "C" void alla_sospensione(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    if (presa.tiene != 0)
-        presa.vista = rimetti(); // stopped, the terminal is the shell's
+    if (stato.da_rimettere != 0)
+        stato.fermata_vista = rimetti(); // stopped, the terminal is the shell's
 
     // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
     // raised signal waits, blocked in here; the stop takes place inside the
@@ -274,7 +275,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
 
     // Continued: wait as before. SIGCONT's handler, held back until we
     // return, does the same; this covers an orphaned job, which never stops.
-    if (presa.tiene != 0 && nostro())
+    if (stato.da_rimettere != 0 && nostro())
         riprendi();
     errno = errno_salvato;
 }
@@ -286,13 +287,13 @@ extern "C" void alla_ripresa(int /*segnale*/)
     // back and written over our line: wait as before, and say so again.
     // Continued in the background we read nothing: the read stops us (SIGTTIN)
     // until fg, which brings us here again.
-    if (presa.tiene != 0 && nostro()) {
+    if (stato.da_rimettere != 0 && nostro()) {
         riprendi();
-        if (presa.muto)
-            scrivi(presa.terminale, "\r", 1);
+        if (stato.muto)
+            scrivi(stato.terminale, "\r", 1);
         else
-            scrivi(presa.terminale, a_capo_riga, sizeof a_capo_riga - 1);
-        scrivi(presa.terminale, invito, sizeof invito - 1);
+            scrivi(stato.terminale, a_capo_riga, sizeof a_capo_riga - 1);
+        scrivi(stato.terminale, invito, sizeof invito - 1);
     }
     errno = errno_salvato;
 }
@@ -300,28 +301,28 @@ extern "C" void alla_ripresa(int /*segnale*/)
 void cattura_segnali(const sigset_t& gestiti)
 {
     for (int segnale = 1; segnale < NSIG; segnale++) {
-        presa.catturato[segnale] = false;
+        stato.catturato[segnale] = false;
         const Gestore gestore = gestore_di(segnale);
         // the C library keeps some for itself: those cannot be asked about
-        if (gestore == nullptr || sigaction(segnale, nullptr, &presa.precedenti[segnale]) != 0)
+        if (gestore == nullptr || sigaction(segnale, nullptr, &stato.precedenti[segnale]) != 0)
             continue;
         // an ignored signal stays ignored (nohup, say); a continue continues
         // us whether or not it is ignored
-        if (presa.precedenti[segnale].sa_handler == SIG_IGN && segnale != SIGCONT)
+        if (stato.precedenti[segnale].sa_handler == SIG_IGN && segnale != SIGCONT)
             continue;
         struct sigaction nuova = {};
         nuova.sa_handler = gestore;
         nuova.sa_mask = gestiti;
         nuova.sa_flags = SA_RESTART;
-        presa.catturato[segnale] = sigaction(segnale, &nuova, nullptr) == 0;
+        stato.catturato[segnale] = sigaction(segnale, &nuova, nullptr) == 0;
     }
 }
 
 void rilascia_segnali()
 {
     for (int segnale = 1; segnale < NSIG; segnale++)
-        if (presa.catturato[segnale])
-            sigaction(segnale, &presa.precedenti[segnale], nullptr);
+        if (stato.catturato[segnale])
+            sigaction(segnale, &stato.precedenti[segnale], nullptr);
 }
 
 // A job in the background is stopped here by the terminal (SIGTTOU) until it
@@ -340,7 +341,7 @@ void aspetta_il_primo_piano()
     sigemptyset(&solo_ttou);
     sigaddset(&solo_ttou, SIGTTOU);
     sigprocmask(SIG_UNBLOCK, &solo_ttou, &maschera);
-    while (!nostro() && tcsetpgrp(presa.terminale, getpgrp()) != 0 && errno == EINTR) {
+    while (!nostro() && tcsetpgrp(stato.terminale, getpgrp()) != 0 && errno == EINTR) {
     }
     sigprocmask(SIG_SETMASK, &maschera, nullptr);
     sigaction(SIGTTOU, &prima, nullptr);
@@ -384,28 +385,28 @@ enum class Attesa { nessuna, tasto, riga };
 // in the background, an orphaned one).
 bool prendi_il_terminale(int fd, Attesa& attesa)
 {
-    presa.terminale = fd;
-    presa.muto = terminale_muto();
+    stato.terminale = fd;
+    stato.muto = terminale_muto();
     aspetta_il_primo_piano();
 
     const sigset_t gestiti = tutti_i_gestiti();
-    sigprocmask(SIG_BLOCK, &gestiti, &presa.maschera);
-    if (!nostro() || tcgetattr(fd, &presa.originale) != 0) {
-        sigprocmask(SIG_SETMASK, &presa.maschera, nullptr);
+    sigprocmask(SIG_BLOCK, &gestiti, &stato.maschera);
+    if (!nostro() || tcgetattr(fd, &stato.della_persona) != 0) {
+        sigprocmask(SIG_SETMASK, &stato.maschera, nullptr);
         return false;
     }
     cattura_segnali(gestiti);
-    presa.in_attesa = per_la_pausa(presa.originale);
-    presa.vista = false;
-    presa.tiene = 1;
-    attesa = !entra()                                  ? Attesa::nessuna
-             : (presa.in_attesa.c_lflag & ICANON) != 0 ? Attesa::riga
-                                                       : Attesa::tasto;
+    stato.della_pausa = per_la_pausa(stato.della_persona);
+    stato.fermata_vista = false;
+    stato.da_rimettere = 1;
+    attesa = !entra()                                    ? Attesa::nessuna
+             : (stato.della_pausa.c_lflag & ICANON) != 0 ? Attesa::riga
+                                                         : Attesa::tasto;
     // after the switch: flow control off lets a Ctrl-S typed earlier no
     // longer hold the prompt back
     scrivi(fd, invito, sizeof invito - 1);
     // the wait must hear a continue, even where a launcher left SIGCONT blocked
-    sigset_t per_l_attesa = presa.maschera;
+    sigset_t per_l_attesa = stato.maschera;
     sigdelset(&per_l_attesa, SIGCONT);
     sigprocmask(SIG_SETMASK, &per_l_attesa, nullptr);
     return true;
@@ -420,8 +421,8 @@ void rendi_il_terminale()
     sigprocmask(SIG_BLOCK, &gestiti, nullptr);
     lascia();
     rilascia_segnali();
-    sigprocmask(SIG_SETMASK, &presa.maschera, nullptr); // what came meanwhile takes its course
-    scrivi(presa.terminale, "\n", 1);
+    sigprocmask(SIG_SETMASK, &stato.maschera, nullptr); // what came meanwhile takes its course
+    scrivi(stato.terminale, "\n", 1);
 }
 
 // One byte from the terminal; false once it has gone away or failed.
@@ -482,9 +483,9 @@ int pronto(int fd)
 bool segue(int fd)
 {
     for (;;) {
-        presa.ripresa = 0;
+        stato.continuato = 0;
         const int n = pronto(fd);
-        if (presa.ripresa == 0 && (n >= 0 || errno != EINTR))
+        if (stato.continuato == 0 && (n >= 0 || errno != EINTR))
             return n > 0;
     }
 }
