@@ -137,7 +137,7 @@ bool nostro()
 const tcflag_t locali_della_pausa = ICANON | ECHO | IEXTEN;
 const tcflag_t ingresso_della_pausa = IXON;
 
-struct termios per_la_pausa(struct termios t)
+struct termios modo_pausa(struct termios t)
 {
     t.c_lflag &= ~locali_della_pausa;
     t.c_iflag &= ~ingresso_della_pausa;
@@ -163,7 +163,7 @@ int quanti(tcflag_t flag)
 // back at the end. VMIN and VTIME are no sign of it: they mean nothing in
 // line mode, so a change to them is the person's, as any other control
 // character's.
-bool ancora_in_pausa(const struct termios& t)
+bool ancora_nel_modo_pausa(const struct termios& t)
 {
     const tcflag_t locali =
         stato.della_persona.c_lflag & ~stato.della_pausa.c_lflag & locali_della_pausa;
@@ -175,7 +175,7 @@ bool ancora_in_pausa(const struct termios& t)
 
 // Our settings on, and kept as the terminal really holds them: a driver
 // that refuses part of a change still reports success.
-bool entra()
+bool entra_nel_modo_pausa()
 {
     if (!imposta(stato.della_pausa))
         return false;
@@ -208,39 +208,39 @@ struct termios con_i_cambiamenti(struct termios base, const struct termios& prim
 // are those the shell gives its jobs after any other; our own mode still
 // on, changed from elsewhere (stty -F while we were stopped by SIGSTOP),
 // brings only its changes, and none if there were none.
-void riprendi()
+void dopo_la_ripresa()
 {
     struct termios adesso;
     if (tcgetattr(stato.terminale, &adesso) == 0) {
-        if (!stato.fermata_vista && ancora_in_pausa(adesso))
+        if (!stato.fermata_vista && ancora_nel_modo_pausa(adesso))
             stato.della_persona = con_i_cambiamenti(stato.della_persona, stato.della_pausa, adesso);
         else
             stato.della_persona = adesso;
-        stato.della_pausa = per_la_pausa(stato.della_persona);
+        stato.della_pausa = modo_pausa(stato.della_persona);
     }
     stato.fermata_vista = false;
-    entra();
+    entra_nel_modo_pausa();
     stato.continuato = 1;
 }
 
 // The person's settings back on the terminal, while it is ours to set;
 // true if they are.
-bool rimetti() { return nostro() && imposta(stato.della_persona); }
+bool rimetti_della_persona() { return nostro() && imposta(stato.della_persona); }
 
 // The pause lets the terminal go for good, its settings put back: no
 // handler touches it after.
-void lascia()
+void lascia_il_terminale()
 {
     if (stato.da_rimettere != 0) {
         stato.da_rimettere = 0;
-        rimetti();
+        rimetti_della_persona();
     }
 }
 
 extern "C" void alla_fine(int segnale)
 {
     const int errno_salvato = errno; // should the signal let us go on after all
-    lascia();
+    lascia_il_terminale();
     // End by the same signal, as the program would have without us: it is
     // blocked in here, so the end comes as this handler returns.
     struct sigaction predefinita = {};
@@ -255,7 +255,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
 {
     const int errno_salvato = errno;
     if (stato.da_rimettere != 0)
-        stato.fermata_vista = rimetti(); // stopped, the terminal is the shell's
+        stato.fermata_vista = rimetti_della_persona(); // stopped, the terminal is the shell's
 
     // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
     // raised signal waits, blocked in here; the stop takes place inside the
@@ -276,7 +276,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
     // Continued: wait as before. SIGCONT's handler, held back until we
     // return, does the same; this covers an orphaned job, which never stops.
     if (stato.da_rimettere != 0 && nostro())
-        riprendi();
+        dopo_la_ripresa();
     errno = errno_salvato;
 }
 
@@ -288,7 +288,7 @@ extern "C" void alla_ripresa(int /*segnale*/)
     // Continued in the background we read nothing: the read stops us (SIGTTIN)
     // until fg, which brings us here again.
     if (stato.da_rimettere != 0 && nostro()) {
-        riprendi();
+        dopo_la_ripresa();
         if (stato.muto)
             scrivi(stato.terminale, "\r", 1);
         else
@@ -396,10 +396,10 @@ bool prendi_il_terminale(int fd, Attesa& attesa)
         return false;
     }
     cattura_segnali(gestiti);
-    stato.della_pausa = per_la_pausa(stato.della_persona);
+    stato.della_pausa = modo_pausa(stato.della_persona);
     stato.fermata_vista = false;
     stato.da_rimettere = 1;
-    attesa = !entra()                                    ? Attesa::nessuna
+    attesa = !entra_nel_modo_pausa()                     ? Attesa::nessuna
              : (stato.della_pausa.c_lflag & ICANON) != 0 ? Attesa::riga
                                                          : Attesa::tasto;
     // after the switch: flow control off lets a Ctrl-S typed earlier no
@@ -419,7 +419,7 @@ void rendi_il_terminale()
 {
     const sigset_t gestiti = tutti_i_gestiti();
     sigprocmask(SIG_BLOCK, &gestiti, nullptr);
-    lascia();
+    lascia_il_terminale();
     rilascia_segnali();
     sigprocmask(SIG_SETMASK, &stato.maschera, nullptr); // what came meanwhile takes its course
     scrivi(stato.terminale, "\n", 1);
