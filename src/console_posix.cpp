@@ -51,51 +51,50 @@ struct Stato {
 };
 Stato stato;
 
-extern "C" void alla_fine(int segnale);
-extern "C" void alla_sospensione(int segnale);
-extern "C" void alla_ripresa(int segnale);
+// How the pause takes its key, once it has the terminal: not at all, where
+// the terminal would not take the pause's settings; one key as it comes; or,
+// where the terminal stayed canonical, the whole line typed.
+enum class Attesa { nessuna, tasto, riga };
 
-// What the pause does on each signal: every one whose own action ends the
-// program, a fault's included, puts the terminal back first; Ctrl-Z stops
-// as the shell expects; a continue waits again. The rest cannot be caught,
-// or their own action leaves the terminal alone.
-using Gestore = void (*)(int);
-Gestore gestore_di(int segnale)
+// A terminal that takes no escape sequences, by the usual convention.
+bool terminale_muto()
 {
-    switch (segnale) {
-    case SIGTSTP:
-        return alla_sospensione;
-    case SIGCONT:
-        return alla_ripresa;
-    case SIGKILL:
-    case SIGSTOP:
-    case SIGTTIN: // read from the background: the shell's terminal is untouched
-    case SIGTTOU:
-    case SIGCHLD:
-    case SIGURG:
-    case SIGWINCH:
-#ifdef SIGINFO
-    case SIGINFO: // BSD's Ctrl-T
-#endif
-#if defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__) ||   \
-    defined(__DragonFly__)
-    case SIGIO: // ignored there by its own action; on Linux it ends a program
-#endif
-        return nullptr;
-    default:
-        return alla_fine;
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
+int il_terminale(bool& aperto);
+bool prendi_il_terminale(int fd, Attesa& attesa);
+void aspetta_un_tasto(int fd, Attesa attesa);
+void rendi_il_terminale();
+
+} // namespace
+
+void pulisci_schermo()
+{
+    // a file, a pipe or a dumb terminal gets no escape sequences;
+    // cursor home, clear the screen, clear the scrollback
+    if (isatty(STDOUT_FILENO) == 1 && !terminale_muto())
+        std::cout << "\033[H\033[2J\033[3J" << std::flush;
+}
+
+void pausa()
+{
+    std::cout.flush();
+    bool aperto = false;
+    const int fd = il_terminale(aperto);
+    if (fd < 0)
+        return; // no terminal: a pause that cannot run
+    Attesa attesa = Attesa::nessuna;
+    if (prendi_il_terminale(fd, attesa)) {
+        aspetta_un_tasto(fd, attesa);
+        rendi_il_terminale();
     }
+    if (aperto)
+        close(fd);
 }
 
-sigset_t tutti_i_gestiti()
-{
-    sigset_t insieme;
-    sigemptyset(&insieme);
-    for (int segnale = 1; segnale < NSIG; segnale++)
-        if (gestore_di(segnale) != nullptr)
-            sigaddset(&insieme, segnale);
-    return insieme;
-}
+namespace {
 
 // Applies settings, also when a stop (the kernel's SIGTTOU to a background
 // job, say) and a continue interrupt the call.
@@ -146,33 +145,6 @@ struct termios modo_pausa(struct termios t)
     return t;
 }
 
-// How many of the flags are set.
-int quanti(tcflag_t flag)
-{
-    int n = 0;
-    for (; flag != 0; flag &= flag - 1)
-        n++;
-    return n;
-}
-
-// After a stop the pause did not see, whether its own mode is still on:
-// yes unless most of the flags it turned off (as the terminal took them,
-// since a terminal may keep some) are back. A shell puts back all of them,
-// or all but the person's own -echo or -ixon; a change from elsewhere puts
-// back one; in doubt, ours, so the person's known settings are what is put
-// back at the end. VMIN and VTIME are no sign of it: they mean nothing in
-// line mode, so a change to them is the person's, as any other control
-// character's.
-bool ancora_nel_modo_pausa(const struct termios& t)
-{
-    const tcflag_t locali =
-        stato.della_persona.c_lflag & ~stato.della_pausa.c_lflag & locali_della_pausa;
-    const tcflag_t ingresso =
-        stato.della_persona.c_iflag & ~stato.della_pausa.c_iflag & ingresso_della_pausa;
-    const int tornati = quanti(t.c_lflag & locali) + quanti(t.c_iflag & ingresso);
-    return 2 * tornati <= quanti(locali) + quanti(ingresso);
-}
-
 // Our settings on, and kept as the terminal really holds them: a driver
 // that refuses part of a change still reports success.
 bool entra_nel_modo_pausa()
@@ -181,46 +153,6 @@ bool entra_nel_modo_pausa()
         return false;
     tcgetattr(stato.terminale, &stato.della_pausa);
     return true;
-}
-
-// `base` with the fields that went from `prima` to `dopo` changed as they did.
-struct termios con_i_cambiamenti(struct termios base, const struct termios& prima,
-                                 const struct termios& dopo)
-{
-    auto campo = [](tcflag_t b, tcflag_t p, tcflag_t d) { return b ^ ((b ^ d) & (p ^ d)); };
-    base.c_iflag = campo(base.c_iflag, prima.c_iflag, dopo.c_iflag);
-    base.c_oflag = campo(base.c_oflag, prima.c_oflag, dopo.c_oflag);
-    base.c_cflag = campo(base.c_cflag, prima.c_cflag, dopo.c_cflag);
-    base.c_lflag = campo(base.c_lflag, prima.c_lflag, dopo.c_lflag);
-    for (std::size_t i = 0; i < NCCS; i++)
-        if (prima.c_cc[i] != dopo.c_cc[i])
-            base.c_cc[i] = dopo.c_cc[i];
-    if (cfgetispeed(&prima) != cfgetispeed(&dopo))
-        cfsetispeed(&base, cfgetispeed(&dopo));
-    if (cfgetospeed(&prima) != cfgetospeed(&dopo))
-        cfsetospeed(&base, cfgetospeed(&dopo));
-    return base;
-}
-
-// Back in the foreground after a stop: the settings the person left are the
-// ones to wait from and to put back. After a stop the pause saw, its own
-// settings put back before it, what is found is the person's, whole; so
-// are those the shell gives its jobs after any other; our own mode still
-// on, changed from elsewhere (stty -F while we were stopped by SIGSTOP),
-// brings only its changes, and none if there were none.
-void dopo_la_ripresa()
-{
-    struct termios adesso;
-    if (tcgetattr(stato.terminale, &adesso) == 0) {
-        if (!stato.fermata_vista && ancora_nel_modo_pausa(adesso))
-            stato.della_persona = con_i_cambiamenti(stato.della_persona, stato.della_pausa, adesso);
-        else
-            stato.della_persona = adesso;
-        stato.della_pausa = modo_pausa(stato.della_persona);
-    }
-    stato.fermata_vista = false;
-    entra_nel_modo_pausa();
-    stato.continuato = 1;
 }
 
 // The person's settings back on the terminal, while it is ours to set;
@@ -237,65 +169,50 @@ void lascia_il_terminale()
     }
 }
 
-extern "C" void alla_fine(int segnale)
+extern "C" void alla_fine(int segnale);
+extern "C" void alla_sospensione(int segnale);
+extern "C" void alla_ripresa(int segnale);
+
+// What the pause does on each signal: every one whose own action ends the
+// program, a fault's included, puts the terminal back first; Ctrl-Z stops
+// as the shell expects; a continue waits again. The rest cannot be caught,
+// or their own action leaves the terminal alone.
+using Gestore = void (*)(int);
+Gestore gestore_di(int segnale)
 {
-    const int errno_salvato = errno; // should the signal let us go on after all
-    lascia_il_terminale();
-    // End by the same signal, as the program would have without us: it is
-    // blocked in here, so the end comes as this handler returns.
-    struct sigaction predefinita = {};
-    predefinita.sa_handler = SIG_DFL;
-    sigaction(segnale, &predefinita, nullptr);
-    (void)raise(segnale);
-    // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
-    errno = errno_salvato;
-}
-
-extern "C" void alla_sospensione(int /*segnale*/)
-{
-    const int errno_salvato = errno;
-    if (stato.da_rimettere != 0)
-        stato.fermata_vista = rimetti_della_persona(); // stopped, the terminal is the shell's
-
-    // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
-    // raised signal waits, blocked in here; the stop takes place inside the
-    // first sigprocmask, which returns once we are continued.
-    struct sigaction nostra = {};
-    struct sigaction predefinita = {};
-    predefinita.sa_handler = SIG_DFL;
-    sigaction(SIGTSTP, &predefinita, &nostra);
-    (void)raise(SIGTSTP);
-    // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
-    sigset_t solo_tstp;
-    sigemptyset(&solo_tstp);
-    sigaddset(&solo_tstp, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &solo_tstp, nullptr);
-    sigprocmask(SIG_BLOCK, &solo_tstp, nullptr);
-    sigaction(SIGTSTP, &nostra, nullptr);
-
-    // Continued: wait as before. SIGCONT's handler, held back until we
-    // return, does the same; this covers an orphaned job, which never stops.
-    if (stato.da_rimettere != 0 && nostro())
-        dopo_la_ripresa();
-    errno = errno_salvato;
-}
-
-extern "C" void alla_ripresa(int /*segnale*/)
-{
-    const int errno_salvato = errno;
-    // After any stop, Ctrl-Z or not, the shell may have put its own settings
-    // back and written over our line: wait as before, and say so again.
-    // Continued in the background we read nothing: the read stops us (SIGTTIN)
-    // until fg, which brings us here again.
-    if (stato.da_rimettere != 0 && nostro()) {
-        dopo_la_ripresa();
-        if (stato.muto)
-            scrivi(stato.terminale, "\r", 1);
-        else
-            scrivi(stato.terminale, a_capo_riga, sizeof a_capo_riga - 1);
-        scrivi(stato.terminale, invito, sizeof invito - 1);
+    switch (segnale) {
+    case SIGTSTP:
+        return alla_sospensione;
+    case SIGCONT:
+        return alla_ripresa;
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTTIN: // read from the background: the shell's terminal is untouched
+    case SIGTTOU:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+#ifdef SIGINFO
+    case SIGINFO: // BSD's Ctrl-T
+#endif
+#if defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__) ||   \
+    defined(__DragonFly__)
+    case SIGIO: // ignored there by its own action; on Linux it ends a program
+#endif
+        return nullptr;
+    default:
+        return alla_fine;
     }
-    errno = errno_salvato;
+}
+
+sigset_t tutti_i_gestiti()
+{
+    sigset_t insieme;
+    sigemptyset(&insieme);
+    for (int segnale = 1; segnale < NSIG; segnale++)
+        if (gestore_di(segnale) != nullptr)
+            sigaddset(&insieme, segnale);
+    return insieme;
 }
 
 void cattura_segnali(const sigset_t& gestiti)
@@ -347,13 +264,6 @@ void aspetta_il_primo_piano()
     sigaction(SIGTTOU, &prima, nullptr);
 }
 
-// A terminal that takes no escape sequences, by the usual convention.
-bool terminale_muto()
-{
-    const char* term = std::getenv("TERM");
-    return term != nullptr && std::strcmp(term, "dumb") == 0;
-}
-
 // Where the person types the key: the terminal itself, never standard
 // input's buffer; with no controlling terminal (setsid), a standard input
 // that is a terminal. -1 where there is none; `aperto`: opened here.
@@ -369,11 +279,6 @@ int il_terminale(bool& aperto)
         fd = STDIN_FILENO;
     return fd;
 }
-
-// How the pause takes its key, once it has the terminal: not at all, where
-// the terminal would not take the pause's settings; one key as it comes; or,
-// where the terminal stayed canonical, the whole line typed.
-enum class Attesa { nessuna, tasto, riga };
 
 // Takes the terminal `fd` for the pause, if it is ours: the person's
 // settings kept, the handlers in place, the pause's own settings on and its
@@ -525,28 +430,132 @@ void aspetta_un_tasto(int fd, Attesa attesa)
         resto_del_tasto(primo, byte_seguente, &fd);
 }
 
-} // namespace
-
-void pulisci_schermo()
+// How many of the flags are set.
+int quanti(tcflag_t flag)
 {
-    // a file, a pipe or a dumb terminal gets no escape sequences;
-    // cursor home, clear the screen, clear the scrollback
-    if (isatty(STDOUT_FILENO) == 1 && !terminale_muto())
-        std::cout << "\033[H\033[2J\033[3J" << std::flush;
+    int n = 0;
+    for (; flag != 0; flag &= flag - 1)
+        n++;
+    return n;
 }
 
-void pausa()
+// After a stop the pause did not see, whether its own mode is still on:
+// yes unless most of the flags it turned off (as the terminal took them,
+// since a terminal may keep some) are back. A shell puts back all of them,
+// or all but the person's own -echo or -ixon; a change from elsewhere puts
+// back one; in doubt, ours, so the person's known settings are what is put
+// back at the end. VMIN and VTIME are no sign of it: they mean nothing in
+// line mode, so a change to them is the person's, as any other control
+// character's.
+bool ancora_nel_modo_pausa(const struct termios& t)
 {
-    std::cout.flush();
-    bool aperto = false;
-    const int fd = il_terminale(aperto);
-    if (fd < 0)
-        return; // no terminal: a pause that cannot run
-    Attesa attesa = Attesa::nessuna;
-    if (prendi_il_terminale(fd, attesa)) {
-        aspetta_un_tasto(fd, attesa);
-        rendi_il_terminale();
+    const tcflag_t locali =
+        stato.della_persona.c_lflag & ~stato.della_pausa.c_lflag & locali_della_pausa;
+    const tcflag_t ingresso =
+        stato.della_persona.c_iflag & ~stato.della_pausa.c_iflag & ingresso_della_pausa;
+    const int tornati = quanti(t.c_lflag & locali) + quanti(t.c_iflag & ingresso);
+    return 2 * tornati <= quanti(locali) + quanti(ingresso);
+}
+
+// `base` with the fields that went from `prima` to `dopo` changed as they did.
+struct termios con_i_cambiamenti(struct termios base, const struct termios& prima,
+                                 const struct termios& dopo)
+{
+    auto campo = [](tcflag_t b, tcflag_t p, tcflag_t d) { return b ^ ((b ^ d) & (p ^ d)); };
+    base.c_iflag = campo(base.c_iflag, prima.c_iflag, dopo.c_iflag);
+    base.c_oflag = campo(base.c_oflag, prima.c_oflag, dopo.c_oflag);
+    base.c_cflag = campo(base.c_cflag, prima.c_cflag, dopo.c_cflag);
+    base.c_lflag = campo(base.c_lflag, prima.c_lflag, dopo.c_lflag);
+    for (std::size_t i = 0; i < NCCS; i++)
+        if (prima.c_cc[i] != dopo.c_cc[i])
+            base.c_cc[i] = dopo.c_cc[i];
+    if (cfgetispeed(&prima) != cfgetispeed(&dopo))
+        cfsetispeed(&base, cfgetispeed(&dopo));
+    if (cfgetospeed(&prima) != cfgetospeed(&dopo))
+        cfsetospeed(&base, cfgetospeed(&dopo));
+    return base;
+}
+
+// Back in the foreground after a stop: the settings the person left are the
+// ones to wait from and to put back. After a stop the pause saw, its own
+// settings put back before it, what is found is the person's, whole; so
+// are those the shell gives its jobs after any other; our own mode still
+// on, changed from elsewhere (stty -F while we were stopped by SIGSTOP),
+// brings only its changes, and none if there were none.
+void dopo_la_ripresa()
+{
+    struct termios adesso;
+    if (tcgetattr(stato.terminale, &adesso) == 0) {
+        if (!stato.fermata_vista && ancora_nel_modo_pausa(adesso))
+            stato.della_persona = con_i_cambiamenti(stato.della_persona, stato.della_pausa, adesso);
+        else
+            stato.della_persona = adesso;
+        stato.della_pausa = modo_pausa(stato.della_persona);
     }
-    if (aperto)
-        close(fd);
+    stato.fermata_vista = false;
+    entra_nel_modo_pausa();
+    stato.continuato = 1;
 }
+
+extern "C" void alla_fine(int segnale)
+{
+    const int errno_salvato = errno; // should the signal let us go on after all
+    lascia_il_terminale();
+    // End by the same signal, as the program would have without us: it is
+    // blocked in here, so the end comes as this handler returns.
+    struct sigaction predefinita = {};
+    predefinita.sa_handler = SIG_DFL;
+    sigaction(segnale, &predefinita, nullptr);
+    (void)raise(segnale);
+    // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
+    errno = errno_salvato;
+}
+
+extern "C" void alla_sospensione(int /*segnale*/)
+{
+    const int errno_salvato = errno;
+    if (stato.da_rimettere != 0)
+        stato.fermata_vista = rimetti_della_persona(); // stopped, the terminal is the shell's
+
+    // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
+    // raised signal waits, blocked in here; the stop takes place inside the
+    // first sigprocmask, which returns once we are continued.
+    struct sigaction nostra = {};
+    struct sigaction predefinita = {};
+    predefinita.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &predefinita, &nostra);
+    (void)raise(SIGTSTP);
+    // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
+    sigset_t solo_tstp;
+    sigemptyset(&solo_tstp);
+    sigaddset(&solo_tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &solo_tstp, nullptr);
+    sigprocmask(SIG_BLOCK, &solo_tstp, nullptr);
+    sigaction(SIGTSTP, &nostra, nullptr);
+
+    // Continued: wait as before. SIGCONT's handler, held back until we
+    // return, does the same; this covers an orphaned job, which never stops.
+    if (stato.da_rimettere != 0 && nostro())
+        dopo_la_ripresa();
+    errno = errno_salvato;
+}
+
+extern "C" void alla_ripresa(int /*segnale*/)
+{
+    const int errno_salvato = errno;
+    // After any stop, Ctrl-Z or not, the shell may have put its own settings
+    // back and written over our line: wait as before, and say so again.
+    // Continued in the background we read nothing: the read stops us (SIGTTIN)
+    // until fg, which brings us here again.
+    if (stato.da_rimettere != 0 && nostro()) {
+        dopo_la_ripresa();
+        if (stato.muto)
+            scrivi(stato.terminale, "\r", 1);
+        else
+            scrivi(stato.terminale, a_capo_riga, sizeof a_capo_riga - 1);
+        scrivi(stato.terminale, invito, sizeof invito - 1);
+    }
+    errno = errno_salvato;
+}
+
+} // namespace
