@@ -1,5 +1,40 @@
-// Clearing the screen and pausing on Linux, macOS and the BSDs: we talk to
-// the terminal ourselves and start no shell.
+// Clearing the screen and pausing on Linux, macOS and the BSDs. No shell is
+// started: the screen is cleared with escape sequences, and the pause takes
+// its key from the terminal itself, never from standard input.
+//
+// How the pause keeps the terminal usable:
+//
+// - State. One record, `stato`, holds it all: the person's settings
+//   (`della_persona`, put back at the end), the pause's mode as the
+//   terminal took it (`della_pausa`), the mask and handlers found.
+//   prendi_il_terminale() writes it and rendi_il_terminale() reads it back,
+//   before the handlers are in place or with the handled signals blocked;
+//   while a key is awaited only the handlers write it, and they block one
+//   another. The wait itself reads `continuato` alone, a sig_atomic_t.
+// - Blocked. The handled signals, from reading the person's settings to
+//   putting them back, but for the wait; SIGCONT is let through for the
+//   wait even where the program was started with it blocked. The mask
+//   found is given back at the end.
+// - Handlers. alla_fine(), for every signal whose own action ends the
+//   program: the person's settings back, then the end by that signal.
+//   alla_sospensione(), Ctrl-Z: the person's settings back, the stop, and
+//   on the continue the pause's mode again. alla_ripresa(), SIGCONT: the
+//   pause's mode again and its prompt written again.
+// - The terminal is set only while we are its foreground job, or where it
+//   is not our controlling terminal and so has no jobs.
+// - After a continue. After a Ctrl-Z, which put the person's settings back
+//   first, what the terminal holds is the person's, whole. After a stop
+//   nobody saw (SIGSTOP), our mode counts as still on unless most of the
+//   flags it turned off are back: a shell puts back all of them, or all but
+//   the person's own -echo or -ixon; a change from elsewhere puts back one.
+//   Still on, the changes found are carried onto the person's settings. In
+//   doubt, ours: the terminal then ends as the person last had it.
+// - Limits. SIGKILL cannot be caught, nor can the two signals the C library
+//   keeps for itself (32 and 33 on Linux): at the pause they end the
+//   program with the terminal left in the pause's mode, unless the shell
+//   puts it back. A SIGCONT left pending
+//   from before the pause arrives as the wait starts and writes the prompt
+//   again.
 #include "console.h"
 
 #include <cerrno>
@@ -26,18 +61,12 @@ const char a_capo_riga[] = "\r\033[K";
 // how long each further byte of a key may take to follow the one before it
 const suseconds_t resto_del_tasto_us = 100000; // 100 ms
 
-// All that the pause holds while it has the terminal, taken by prendi_il_terminale()
-// and given back by rendi_il_terminale(), and shared with the signal handlers. Plain
-// fields are safe here for two reasons. The main flow touches them only in
-// prendi_il_terminale() and rendi_il_terminale(), before the handlers are in place or with every
-// handled signal blocked; while it waits for a key, when the handlers do run
-// at any instant, it touches none of them but `continuato`, a flag of the one
-// type made for that. And each handler blocks the others, so no two of them
-// interleave.
+// All that the pause holds; who writes it is in the note at the top.
 struct Stato {
-    // Cleared when the terminal is let go for good: a continue or a stop
-    // delivered in the instant after alla_fine() raises its signal, before
-    // that signal ends us, must leave the terminal as it was put back.
+    // The person's settings are still to be put back, so the handlers may
+    // touch the terminal. Cleared once they are put back for good, so that a
+    // stop or continue in the instant before alla_fine()'s signal ends us
+    // changes nothing more.
     volatile sig_atomic_t da_rimettere;
     volatile sig_atomic_t continuato;  // continued since the wait for a byte began
     int terminale;                     // where it waits
@@ -51,9 +80,8 @@ struct Stato {
 };
 Stato stato;
 
-// How the pause takes its key, once it has the terminal: not at all, where
-// the terminal would not take the pause's settings; one key as it comes; or,
-// where the terminal stayed canonical, the whole line typed.
+// How the key is taken: not at all (the terminal refused the pause's mode),
+// one key as it comes, or a whole line (the terminal stayed in line mode).
 enum class Attesa { nessuna, tasto, riga };
 
 // A terminal that takes no escape sequences, by the usual convention.
@@ -63,6 +91,7 @@ bool terminale_muto()
     return term != nullptr && std::strcmp(term, "dumb") == 0;
 }
 
+// The steps of a pause, in the order it takes them.
 int il_terminale(bool& aperto);
 bool prendi_il_terminale(int fd, Attesa& attesa);
 void aspetta_un_tasto(int fd, Attesa attesa);
@@ -96,8 +125,7 @@ void pausa()
 
 namespace {
 
-// Applies settings, also when a stop (the kernel's SIGTTOU to a background
-// job, say) and a continue interrupt the call.
+// Sets the terminal; again if a stop and a continue interrupt the call.
 bool imposta(const struct termios& impostazioni)
 {
     for (;;) {
@@ -108,6 +136,7 @@ bool imposta(const struct termios& impostazioni)
     }
 }
 
+// Writes all of `testo`, unless the terminal has gone.
 void scrivi(int fd, const char* testo, std::size_t n)
 {
     while (n > 0) {
@@ -121,21 +150,22 @@ void scrivi(int fd, const char* testo, std::size_t n)
     }
 }
 
-// The terminal is ours to set only while we are its foreground job; in the
-// background it is the shell's, and setting it would stop us (SIGTTOU) when
-// we are meant to end or to wait for fg. A terminal that is not our
-// controlling one has no jobs: it is ours.
+// Whether the terminal is ours to set: we are its foreground job, or it is
+// not our controlling terminal, so it has no jobs. Set from the background,
+// it would stop us (SIGTTOU).
 bool nostro()
 {
     const pid_t primo_piano = tcgetpgrp(stato.terminale);
     return primo_piano == getpgrp() || (primo_piano < 0 && errno == ENOTTY);
 }
 
-// One key as it comes, not shown; Ctrl-S and Ctrl-Q are keys too, and so
-// are Ctrl-V and Ctrl-O, which BSD terminals take for themselves.
+// The flags the pause's mode turns off: one key as it comes, not shown;
+// Ctrl-S and Ctrl-Q are keys too, and so are Ctrl-V and Ctrl-O, which BSD
+// terminals take for themselves.
 const tcflag_t locali_della_pausa = ICANON | ECHO | IEXTEN;
 const tcflag_t ingresso_della_pausa = IXON;
 
+// The pause's mode, made from the person's settings.
 struct termios modo_pausa(struct termios t)
 {
     t.c_lflag &= ~locali_della_pausa;
@@ -145,8 +175,8 @@ struct termios modo_pausa(struct termios t)
     return t;
 }
 
-// Our settings on, and kept as the terminal really holds them: a driver
-// that refuses part of a change still reports success.
+// Puts the pause's mode on and reads back what the terminal took: a driver
+// may refuse part of a change and still report success.
 bool entra_nel_modo_pausa()
 {
     if (!imposta(stato.della_pausa))
@@ -155,12 +185,11 @@ bool entra_nel_modo_pausa()
     return true;
 }
 
-// The person's settings back on the terminal, while it is ours to set;
-// true if they are.
+// Puts the person's settings back, if the terminal is ours; true if it did.
 bool rimetti_della_persona() { return nostro() && imposta(stato.della_persona); }
 
-// The pause lets the terminal go for good, its settings put back: no
-// handler touches it after.
+// Puts the person's settings back for the last time: no handler touches
+// the terminal after.
 void lascia_il_terminale()
 {
     if (stato.da_rimettere != 0) {
@@ -173,10 +202,8 @@ extern "C" void alla_fine(int segnale);
 extern "C" void alla_sospensione(int segnale);
 extern "C" void alla_ripresa(int segnale);
 
-// What the pause does on each signal: every one whose own action ends the
-// program, a fault's included, puts the terminal back first; Ctrl-Z stops
-// as the shell expects; a continue waits again. The rest cannot be caught,
-// or their own action leaves the terminal alone.
+// The handler of each signal: none for those that cannot be caught or
+// whose own action leaves the terminal alone.
 using Gestore = void (*)(int);
 Gestore gestore_di(int segnale)
 {
@@ -205,6 +232,7 @@ Gestore gestore_di(int segnale)
     }
 }
 
+// The signals that have a handler.
 sigset_t tutti_i_gestiti()
 {
     sigset_t insieme;
@@ -215,6 +243,7 @@ sigset_t tutti_i_gestiti()
     return insieme;
 }
 
+// Puts the handlers in place, each blocking the others, and keeps those found.
 void cattura_segnali(const sigset_t& gestiti)
 {
     for (int segnale = 1; segnale < NSIG; segnale++) {
@@ -235,6 +264,7 @@ void cattura_segnali(const sigset_t& gestiti)
     }
 }
 
+// Puts back the handlers found.
 void rilascia_segnali()
 {
     for (int segnale = 1; segnale < NSIG; segnale++)
@@ -242,9 +272,8 @@ void rilascia_segnali()
             sigaction(segnale, &stato.precedenti[segnale], nullptr);
 }
 
-// A job in the background is stopped here by the terminal (SIGTTOU) until it
-// is brought to the foreground, so the settings it takes are the ones the
-// shell gives its foreground jobs, not those of the shell's own line editor.
+// In the background, waits stopped (SIGTTOU) until fg, so the settings taken
+// are those the shell gives its foreground jobs, not its line editor's.
 void aspetta_il_primo_piano()
 {
     // SIGTTOU ignored or blocked would let the call take the terminal from
@@ -280,14 +309,10 @@ int il_terminale(bool& aperto)
     return fd;
 }
 
-// Takes the terminal `fd` for the pause, if it is ours: the person's
-// settings kept, the handlers in place, the pause's own settings on and its
-// prompt shown. The handled signals are held back throughout, so no stop
-// finds the terminal half switched, and then let through as they were, and
-// SIGCONT always: one that came meanwhile is handled as the whole change has
-// left things.
-// False, with nothing changed, where the terminal is not ours (a job still
-// in the background, an orphaned one).
+// Takes the terminal, if it is ours: keeps the person's settings, puts the
+// handlers in place and the pause's mode on, and shows the prompt. False,
+// with nothing changed, where it is not (a job left in the background by a
+// script that has ended).
 bool prendi_il_terminale(int fd, Attesa& attesa)
 {
     stato.terminale = fd;
@@ -295,7 +320,7 @@ bool prendi_il_terminale(int fd, Attesa& attesa)
     aspetta_il_primo_piano();
 
     const sigset_t gestiti = tutti_i_gestiti();
-    sigprocmask(SIG_BLOCK, &gestiti, &stato.maschera);
+    sigprocmask(SIG_BLOCK, &gestiti, &stato.maschera); // no stop finds it half set
     if (!nostro() || tcgetattr(fd, &stato.della_persona) != 0) {
         sigprocmask(SIG_SETMASK, &stato.maschera, nullptr);
         return false;
@@ -310,16 +335,16 @@ bool prendi_il_terminale(int fd, Attesa& attesa)
     // after the switch: flow control off lets a Ctrl-S typed earlier no
     // longer hold the prompt back
     scrivi(fd, invito, sizeof invito - 1);
-    // the wait must hear a continue, even where a launcher left SIGCONT blocked
+    // the wait hears what came meanwhile, and a continue even where a
+    // launcher left SIGCONT blocked
     sigset_t per_l_attesa = stato.maschera;
     sigdelset(&per_l_attesa, SIGCONT);
     sigprocmask(SIG_SETMASK, &per_l_attesa, nullptr);
     return true;
 }
 
-// Gives back what prendi_il_terminale() took: the person's settings, the handlers and,
-// last, the signal mask it found, whatever came in between; then ends the
-// prompt's line.
+// Gives back all that prendi_il_terminale() took, the signal mask last;
+// then ends the prompt's line.
 void rendi_il_terminale()
 {
     const sigset_t gestiti = tutti_i_gestiti();
@@ -382,9 +407,8 @@ int pronto(int fd)
     return select(fd + 1, &pronti, nullptr, nullptr, &attesa);
 }
 
-// Another byte of the same key is there, or arrives in a moment. A stop
-// does not cut the wait short: once continued, the wait starts again, since
-// what was typed meanwhile came after the last look at the terminal.
+// Whether another byte of the same key is there, or arrives in time. After a
+// stop the wait starts again: what was typed meanwhile is part of the key.
 bool segue(int fd)
 {
     for (;;) {
@@ -439,14 +463,9 @@ int quanti(tcflag_t flag)
     return n;
 }
 
-// After a stop the pause did not see, whether its own mode is still on:
-// yes unless most of the flags it turned off (as the terminal took them,
-// since a terminal may keep some) are back. A shell puts back all of them,
-// or all but the person's own -echo or -ixon; a change from elsewhere puts
-// back one; in doubt, ours, so the person's known settings are what is put
-// back at the end. VMIN and VTIME are no sign of it: they mean nothing in
-// line mode, so a change to them is the person's, as any other control
-// character's.
+// After a stop nobody saw: whether our mode is still on, by the rule in the
+// note at the top. VMIN and VTIME are no sign of it: they mean nothing in
+// line mode, so a change to them is the person's.
 bool ancora_nel_modo_pausa(const struct termios& t)
 {
     const tcflag_t locali =
@@ -476,12 +495,9 @@ struct termios con_i_cambiamenti(struct termios base, const struct termios& prim
     return base;
 }
 
-// Back in the foreground after a stop: the settings the person left are the
-// ones to wait from and to put back. After a stop the pause saw, its own
-// settings put back before it, what is found is the person's, whole; so
-// are those the shell gives its jobs after any other; our own mode still
-// on, changed from elsewhere (stty -F while we were stopped by SIGSTOP),
-// brings only its changes, and none if there were none.
+// After a continue in the foreground: the settings found become the
+// person's, or, our mode still on, bring their changes to the person's
+// (the note at the top says which); then the pause's mode goes on again.
 void dopo_la_ripresa()
 {
     struct termios adesso;
@@ -497,6 +513,8 @@ void dopo_la_ripresa()
     stato.continuato = 1;
 }
 
+// A signal whose own action ends the program: the person's settings back,
+// then the end by the same signal.
 extern "C" void alla_fine(int segnale)
 {
     const int errno_salvato = errno; // should the signal let us go on after all
@@ -511,6 +529,8 @@ extern "C" void alla_fine(int segnale)
     errno = errno_salvato;
 }
 
+// Ctrl-Z: the person's settings back, then the stop the shell expects; once
+// continued, the pause's mode again.
 extern "C" void alla_sospensione(int /*segnale*/)
 {
     const int errno_salvato = errno;
@@ -540,13 +560,13 @@ extern "C" void alla_sospensione(int /*segnale*/)
     errno = errno_salvato;
 }
 
+// SIGCONT, after any stop: in the foreground, the pause's mode again and the
+// prompt written again over its line, which the shell may have written on.
+// In the background, nothing: the next read stops us (SIGTTIN) until fg
+// brings us here again.
 extern "C" void alla_ripresa(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    // After any stop, Ctrl-Z or not, the shell may have put its own settings
-    // back and written over our line: wait as before, and say so again.
-    // Continued in the background we read nothing: the read stops us (SIGTTIN)
-    // until fg, which brings us here again.
     if (stato.da_rimettere != 0 && nostro()) {
         dopo_la_ripresa();
         if (stato.muto)

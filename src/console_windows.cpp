@@ -7,7 +7,7 @@
 
 void pulisci_schermo()
 {
-    std::cout.flush();
+    std::cout.flush();  // our text out before the interpreter's
     std::system("cls"); // NOLINT(cert-env33-c): a fixed command, the interpreter's own
 }
 
