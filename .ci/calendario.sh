@@ -2,7 +2,9 @@
 # The changelog's date read as GNU date reads it: each valid entry of the
 # table below gives cmake/rilascio.cmake the time `date -d` gives (the
 # files' dates) and its day in UTC (the manual page's). The entries are
-# written by date itself, weekday and all. Needs cmake and GNU date.
+# written by date itself, weekday and all:
+#   .ci/calendario.sh
+# Needs cmake and GNU date.
 source "$(dirname "$0")/comune.sh"
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT

@@ -5,7 +5,8 @@
 # plainly built and with each usual build type; the next release made as
 # the notes say, in a clone, committed, then checked written once and its
 # packages checked; work after it (UNRELEASED) packaged as neither release;
-# a changelog missing, empty or broken, each refused with its whole message.
+# a changelog missing, empty or broken, each refused with its whole message:
+#   .ci/configurazioni.sh
 # Needs what a build with its packages needs (a C++ compiler, CMake, gzip,
 # dpkg-deb and dpkg-architecture: dpkg and dpkg-dev), Ninja, git, and what
 # .ci/rilascio.sh and .ci/tgz.sh need.

@@ -2,8 +2,8 @@
 # The packages made again elsewhere must be the same bytes. reprotest makes
 # them once more in a copy of the sources, varying what it can vary here
 # (the folder, the time, the time zone, the umask, the locale, the
-# environment, HOME, PATH, the host and domain names, the kernel's name and
-# ASLR, the number of processors) and compares them with those given,
+# environment, HOME, PATH, the host and domain names, the kernel version
+# reported (setarch --uname-2.6), ASLR, the number of processors) and compares them with those given,
 # showing any difference with diffoscope. Two variations it cannot run
 # here: the order of files in a folder (disorderfs, which needs FUSE) and
 # another user (sudo set up for one); the latter is kept by hand, a user
