@@ -60,27 +60,42 @@ endif()
 separate_arguments(flag_cxx UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
 list(APPEND compilatore ${flag_cxx})
 
-set(file_avvisi "")
+# The files linked in first, then the packages that hold them in one call:
+# each dpkg-query -S reads every package's list of files.
+set(voci "")
+set(percorsi "")
 foreach(voce IN LISTS da_cercare)
-  string(REPLACE "|" ";" voce "${voce}")
-  list(GET voce 0 libreria)
-  list(GET voce 1 cosa)
-  list(GET voce 2 licenza)
+  string(REGEX REPLACE "[|].*" "" libreria "${voce}")
   execute_process(COMMAND ${compilatore} -print-file-name=${libreria}
     OUTPUT_VARIABLE percorso OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${percorso}")
     continue() # not there, so not linked in
   endif()
   file(REAL_PATH "${percorso}" percorso)
-  execute_process(COMMAND ${DPKG_QUERY} -S "${percorso}"
-    OUTPUT_VARIABLE pacchetto RESULT_VARIABLE esito OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(NOT esito EQUAL 0)
+  list(APPEND voci "${voce}|${percorso}")
+  list(APPEND percorsi "${percorso}")
+endforeach()
+set(trovati "")
+if(percorsi)
+  execute_process(COMMAND ${DPKG_QUERY} -S ${percorsi} OUTPUT_VARIABLE trovati ERROR_QUIET)
+endif()
+
+set(file_avvisi "")
+foreach(voce IN LISTS voci)
+  string(REPLACE "|" ";" voce "${voce}")
+  list(GET voce 1 cosa)
+  list(GET voce 2 licenza)
+  list(GET voce 3 percorso)
+  # its line, "PACKAGES: PATH"
+  string(REGEX REPLACE "[][\\^$.|?*+()]" "\\\\\\0" letterale "${percorso}")
+  if(NOT "\n${trovati}" MATCHES "\n([^\n]*): ${letterale}\n")
     string(APPEND avvisi_mancano "no Debian package holds ${percorso}; ")
     continue()
   endif()
-  # "libc6-dev:amd64: /usr/lib/..." names the package as installed for one
-  # architecture: asked without it, a multiarch machine answers for each
-  if(NOT pacchetto MATCHES "^([^ ,:]+)(:[^ ,:]+)?(, |: )")
+  set(pacchetto "${CMAKE_MATCH_1}")
+  # "libc6-dev:amd64" names the package as installed for one architecture:
+  # asked without it, a multiarch machine answers for each
+  if(NOT "${pacchetto}: " MATCHES "^([^ ,:]+)(:[^ ,:]+)?(, |: )")
     string(APPEND avvisi_mancano "dpkg-query -S answers '${pacchetto}' for ${percorso}; ")
     continue()
   endif()
