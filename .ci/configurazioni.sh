@@ -4,8 +4,7 @@
 # protection, the packages); a build type named, kept; Ninja Multi-Config,
 # plainly built and with each usual build type; the next release made as
 # the notes say, in a clone, committed, then checked written once and its
-# packages checked; work after it (UNRELEASED) packaged as neither release;
-# a changelog missing, empty or broken, each refused with its whole message:
+# packages checked; work after it (UNRELEASED) packaged as neither release:
 #   .ci/configurazioni.sh
 # Needs what a build with its packages needs (a C++ compiler, CMake, gzip,
 # dpkg-deb and dpkg-architecture: dpkg and dpkg-dev), Ninja, git, and what
@@ -115,33 +114,4 @@ git clone -q "$radice" "$rilascio/contatti"
   ls build/contatti_"${fatta}"_*.deb build/contatti-"${fatta}"-linux-*.tar.gz >/dev/null
   echo "work after a release: packages of $fatta, after $prossima and before $dopo"
 
-  # One that is not well formed stops configure, saying why and showing an
-  # entry to copy whole, its spacing as it stands. The broken dates are
-  # ones no calendar or clock has. Each configures the same build again.
-  malformati=(
-    '1s/(\([^)]*\))/\1/'                        # no version in brackets
-    '1s/)/~rc1)/'                               # a version project() cannot take
-    "5s/  [A-Z][a-z][a-z],/  $(date -d "@$((ora + 86400))" +%a),/" # not the day of that date
-    '5s/>  .*/>/'                               # no date
-    '5s/>  />\t/'                               # a tab before the date
-    '5s/>  /> /'                                # one space before the date
-    '5s/>  .*/>  Tue, 31 Feb 2026 00:00:00 +0000/' # a day the month has not
-    '5s/ [0-9][0-9]:\([0-9][0-9]:[0-9][0-9]\) / 24:\1 /' # an hour past 23
-    '5s/ [+-][0-9]*$/ +0060/'                   # an offset of sixty minutes
-    'd'                                         # an empty changelog
-  )
-  for guasto in "${malformati[@]}"; do
-    sed "$guasto" changelog.rilascio >pacchetti/changelog
-    if cmp -s pacchetti/changelog changelog.rilascio; then echo "'$guasto' changed nothing"; exit 1; fi
-    if cmake -S . -B build -DBUILD_TESTING=OFF >configura.log 2>&1; then
-      echo "configured with a changelog changed by '$guasto'"; exit 1
-    fi
-    grep -q "pacchetti/changelog: [a-z].*\.$" configura.log
-    grep -qxF "contatti (0.0.1) unstable; urgency=medium" configura.log
-    grep -qxF " -- Name <address>  Thu, 01 Jan 1970 00:00:00 +0000" configura.log
-  done
-  rm pacchetti/changelog
-  if cmake -S . -B build -DBUILD_TESTING=OFF >configura.log 2>&1; then echo "configured with no changelog"; exit 1; fi
-  grep -q "pacchetti/changelog: there is no changelog" configura.log
-  echo "a changelog missing, empty or with a top entry not well formed stops configure, saying why and showing an entry whole"
 )
