@@ -17,9 +17,32 @@ copia_dei_sorgenti() {
   (cd "$radice" && tar --exclude="./build*" --exclude=./.git -cf - .) | tar -xf - -C "$1"
 }
 
-# The other processors, as the cross presets have them: one line each,
-# preset tripletta emulatore.
-processori() { cmake -P "$radice/.ci/incrociati.cmake"; }
+# The other processors, one line each: preset tripletta emulatore. CMake
+# reads the presets, whatever their `inherits`: each configure preset built
+# with cmake/linux-incrociata.cmake is one, with its cross compiler's prefix
+# (CONTATTI_TRIPLETTA) and its emulator (CMAKE_CROSSCOMPILING_EMULATOR).
+# Stops, saying why, on one without either, and on one not named as Debian
+# names its architecture (dpkg-architecture, from dpkg-dev).
+processori() {
+  local elenco preset variabili tripletta emulatore debian
+  elenco=$(cd "$radice" && cmake --list-presets=configure) || exit 1
+  for preset in $(sed -n 's/^  "\([^"]*\)".*/\1/p' <<<"$elenco"); do
+    variabili=$(cd "$radice" && cmake --preset "$preset" -N) || exit 1
+    grep -q '^  CMAKE_TOOLCHAIN_FILE.*/cmake/linux-incrociata\.cmake"$' <<<"$variabili" || continue
+    tripletta=$(sed -n 's/^  CONTATTI_TRIPLETTA="\(.*\)"$/\1/p' <<<"$variabili")
+    emulatore=$(sed -n 's/^  CMAKE_CROSSCOMPILING_EMULATOR="\(qemu-.*\)"$/\1/p' <<<"$variabili")
+    if [ -z "$tripletta" ] || [ -z "$emulatore" ]; then
+      echo "CMakePresets.json: the cross preset $preset needs its CONTATTI_TRIPLETTA ('$tripletta') and its qemu-user emulator as CMAKE_CROSSCOMPILING_EMULATOR ('$emulatore')" >&2
+      exit 1
+    fi
+    debian=$(dpkg-architecture -t"$tripletta" -qDEB_HOST_ARCH 2>/dev/null) || exit 1
+    if [ "$debian" != "$preset" ]; then
+      echo "CMakePresets.json: the cross preset $preset builds for $tripletta, which Debian calls '$debian': name the preset, its build preset and its test preset so, as the packages and the README are named" >&2
+      exit 1
+    fi
+    echo "$preset $tripletta $emulatore"
+  done
+}
 
 # readelf's name for the machine of an ELF file.
 macchina_di() { readelf -hW "$1" | sed -n 's/^ *Machine: *//p'; }

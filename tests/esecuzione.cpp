@@ -151,7 +151,7 @@ bool segnale_in_arrivo(const std::string& compito)
 std::optional<unsigned long long> segnali_bloccati(pid_t pid)
 {
     // under a tool the process is the tool's, which keeps a mask of its own
-    if (std::getenv("CONTATTI_TEST_STRUMENTO") != nullptr)
+    if (!strumento().empty())
         return std::nullopt;
     return segnali_di("/proc/" + std::to_string(pid)).bloccati;
 }
@@ -270,11 +270,32 @@ std::string percorso_di(const std::string& programma)
     return "";
 }
 
-bool sotto_emulatore()
+const std::vector<std::string>& strumento()
 {
-    const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO");
-    return strumento != nullptr && std::string(strumento).rfind("qemu-", 0) == 0;
+    static const std::vector<std::string> parole = [] {
+        std::string testo;
+        if (const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO")) {
+            testo = strumento;
+        } else if (const char* in_prova = std::getenv("CONTATTI_TEST_PROGRAMMA")) {
+            const std::filesystem::path cartella = std::filesystem::path(in_prova).parent_path();
+            for (const auto& cache : {cartella, cartella.parent_path()}) {
+                std::ifstream in(cache / "CMakeCache.txt");
+                for (std::string riga; std::getline(in, riga);)
+                    if (riga.rfind("CMAKE_CROSSCOMPILING_EMULATOR:", 0) == 0)
+                        testo = riga.substr(riga.find('=') + 1);
+            }
+            std::replace(testo.begin(), testo.end(), ';', ' '); // a CMake list
+        }
+        std::istringstream in(testo);
+        std::vector<std::string> v;
+        for (std::string p; in >> p;)
+            v.push_back(p);
+        return v;
+    }();
+    return parole;
 }
+
+bool sotto_emulatore() { return !strumento().empty() && strumento()[0].rfind("qemu-", 0) == 0; }
 
 std::vector<std::string> comando(const std::string& programma)
 {
@@ -286,12 +307,7 @@ std::vector<std::string> comando(const std::string& programma)
                                                : bersaglio.programma;
     if (*bersaglio.wine != '\0')
         return {bersaglio.wine, bin};
-    std::vector<std::string> parole;
-    if (const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO")) {
-        std::istringstream in(strumento);
-        for (std::string p; in >> p;)
-            parole.push_back(p);
-    }
+    std::vector<std::string> parole = strumento();
     // the tool by its full path: a case may run with no usable PATH
     if (!parole.empty()) {
         const std::string percorso = percorso_di(parole[0]);

@@ -34,13 +34,20 @@ struct Bersaglio {
 };
 extern const Bersaglio bersaglio;
 
+// The tool the program runs under, as words: the one CONTATTI_TEST_STRUMENTO
+// names (valgrind, say); else, where CONTATTI_TEST_PROGRAMMA is a cross
+// build's program, the emulator that build's cache names
+// (CMAKE_CROSSCOMPILING_EMULATOR, beside the program or a folder up); else
+// none.
+const std::vector<std::string>& strumento();
+
 // The command that runs the program (the one built, unless `programma` or
 // CONTATTI_TEST_PROGRAMMA names another): under wine for the Windows build,
-// else under the tool named in CONTATTI_TEST_STRUMENTO (valgrind, say), if any.
+// else under strumento(), if any.
 std::vector<std::string> comando(const std::string& programma = "");
 
-// The program runs under an emulator of another machine (CONTATTI_TEST_STRUMENTO
-// names qemu-aarch64 or qemu-arm, say), not on this one.
+// The program runs under an emulator of another machine (qemu-aarch64 or
+// qemu-arm, say), not on this one.
 bool sotto_emulatore();
 
 // The fields of a /proc stat file after the command name, which may hold

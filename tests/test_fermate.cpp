@@ -622,8 +622,7 @@ class ConStrace {
 // the Ctrl-C handler is then taken there, before the terminal is put back.
 bool ignora_sa_mask()
 {
-    const char* strumento = std::getenv("CONTATTI_TEST_STRUMENTO");
-    if (strumento == nullptr || std::string(strumento).rfind("qemu-riscv64", 0) != 0)
+    if (!sotto_emulatore() || strumento()[0] != "qemu-riscv64")
         return false;
     std::string versione;
     if (FILE* f = popen("qemu-riscv64 --version", "r")) {
