@@ -47,28 +47,22 @@ processori() {
 # readelf's name for the machine of an ELF file.
 macchina_di() { readelf -hW "$1" | sed -n 's/^ *Machine: *//p'; }
 
-# The field `$2` (tripletta or emulatore) of the processor whose cross
-# compiler makes programs for the machine of `$1`, or nothing for this
-# machine's own. Each cross compiler is asked with an object of its own.
-per_la_macchina() {
-  local macchina preset tripletta emulatore oggetto
-  macchina=$(macchina_di "$1")
-  oggetto=$(mktemp)
-  while read -r preset tripletta emulatore; do
-    if echo 'int x;' | "$tripletta-g++" -x c++ -c -o "$oggetto" - 2>/dev/null &&
-      [ "$(macchina_di "$oggetto")" = "$macchina" ]; then
-      case $2 in
-        tripletta) echo "$tripletta" ;;
-        emulatore) echo "$emulatore" ;;
-      esac
+# The value of `$2` in the cache of the build a program `$1` lies in (its
+# folder or the one above), or nothing.
+della_build() {
+  local cartella cache
+  cartella=$(dirname "$(realpath "$1")")
+  for cache in "$cartella/CMakeCache.txt" "$cartella/../CMakeCache.txt"; do
+    if [ -f "$cache" ]; then
+      sed -n "s/^$2:[A-Z]*=//p" "$cache"
+      return
     fi
-  done < <(processori)
-  rm -f "$oggetto"
+  done
 }
 
-# What runs a program here: qemu-user for another processor, nothing for
-# this machine's own.
-emulatore_per() { per_la_macchina "$1" emulatore; }
+# What runs a build's program here: its emulator, nothing for this
+# machine's own.
+emulatore_per() { della_build "$1" CMAKE_CROSSCOMPILING_EMULATOR; }
 
 # A short dialogue with a copy of the program that a package ships: the
 # typical run of tests/corsa.txt, with no terminal, must end well and write
@@ -76,7 +70,7 @@ emulatore_per() { per_la_macchina "$1" emulatore; }
 # build's bytes, which the suite has run through.
 dialogo_breve() {
   local copia=$1 costruito=$2 emulatore atteso visto
-  emulatore=$(emulatore_per "$copia")
+  emulatore=$(emulatore_per "$costruito")
   atteso=$(setsid -w $emulatore "$costruito" <"$radice/tests/corsa.txt")
   visto=$(setsid -w $emulatore "$copia" <"$radice/tests/corsa.txt")
   [ "$visto" = "$atteso" ] || { echo "$copia does not write what $costruito writes"; exit 1; }

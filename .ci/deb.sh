@@ -4,17 +4,17 @@
 # copyright file word for word, lintian, the program the one checked (the
 # build stripped, which the suite ran through), installed, a short dialogue
 # with it, and removed, leaving nothing:
-#   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti [compiler]
+#   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti
 # A package for another architecture is installed with that architecture
 # added to dpkg for the while, and its program run under qemu-user. Needs
-# root, dpkg, dpkg-dev, lintian, and the compiler (the C++ one of the
-# package's processor, named when it is not this machine's), which it asks
-# what it links; whatever happens, the package and the architecture are
-# taken away again.
+# root, dpkg, dpkg-dev, lintian, and the build's C++ compiler (its cache
+# names a cross one's prefix), which it asks what it links; whatever
+# happens, the package and the architecture are taken away again.
 source "$(dirname "$0")/comune.sh"
 deb=$(realpath "$1")
 costruito=$(realpath "$2")
-compilatore=${3:-g++}
+tripletta=$(della_build "$costruito" CONTATTI_TRIPLETTA)
+compilatore=${tripletta:+$tripletta-}g++
 info=$(dpkg-deb --info "$deb")
 echo "$info"
 grep -q "^ Package: contatti$" <<<"$info"

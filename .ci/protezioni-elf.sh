@@ -2,14 +2,14 @@
 # The exploit protections of a Linux build of the program, with its symbols,
 # and of each copy a package ships, which must be the same program stripped:
 #   .ci/protezioni-elf.sh build/contatti [bin/contatti from a package ...]
-# For this machine's programs and those of each cross preset, with that
-# one's binutils and C++ compiler (<tripletta>-g++, which also tells whose
-# program it is and whether a static PIE can be linked). Each check would fail without the
-# protection it names.
+# For this machine's programs and those of each cross preset, with the
+# binutils and C++ compiler of the build the first lies in (its cache names
+# the cross prefix), which also tell whether a static PIE can be linked.
+# Each check would fail without the protection it names.
 source "$(dirname "$0")/comune.sh"
 elf=$1
 macchina=$(macchina_di "$elf")
-strumenti=$(per_la_macchina "$elf" tripletta)
+strumenti=$(della_build "$elf" CONTATTI_TRIPLETTA)
 if [ -n "$strumenti" ]; then
   strumenti+=-
 elif [ "$macchina" != "$(macchina_di /proc/self/exe)" ]; then
