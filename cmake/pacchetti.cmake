@@ -182,11 +182,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 declared with typedef being filled from the keyboard: one contact, a pause,\n\
 then an array of five contacts filled inside a function of its own.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-# The processor the compiler builds for, not the one that builds: in the
-# GNU way (x86_64, aarch64), but armhf for 32-bit ARM with hardware floating
-# point, as Debian and the Raspberry Pi call it.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
-  OUTPUT_VARIABLE macchina OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+# The processor the compiler builds for with the flags it is given (-m32,
+# say), not the one that builds: in the GNU way (x86_64, aarch64), but armhf
+# for 32-bit ARM with hardware floating point, as Debian and the Raspberry
+# Pi call it. CMake's multiarch triplet follows the flags; where there is
+# none (MinGW-w64, macOS), the system's processor.
+set(macchina "${CMAKE_LIBRARY_ARCHITECTURE}")
 string(REGEX REPLACE "-.*" "" cpu "${macchina}")
 if(cpu STREQUAL "arm" AND macchina MATCHES "hf$")
   set(processore armhf)
