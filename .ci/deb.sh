@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# The .deb as a person gets it: its fields, Installed-Size as
-# dpkg-gencontrol counts, Built-Using naming what is linked in, the
-# copyright file word for word, lintian, the program the one checked (the
-# build stripped, which the suite ran through), installed, a short dialogue
-# with it, and removed, leaving nothing:
+# The .deb as a person gets it: its fields, Built-Using naming what is
+# linked in, the copyright file word for word, lintian, the program the one
+# checked (the build stripped, which the suite ran through), installed, a
+# short dialogue with it, and removed, leaving nothing:
 #   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti
 # A package for another architecture is installed with that architecture
 # added to dpkg for the while, and its program run under qemu-user. Needs
@@ -21,18 +20,6 @@ grep -q "^ Package: contatti$" <<<"$info"
 grep -q "^ Version: $versione$" <<<"$info"
 grep -q "^ Description: ..*" <<<"$info"
 if grep -q "Depends:" <<<"$info"; then echo "a static program depends on nothing"; exit 1; fi
-
-# Installed-Size as dpkg-gencontrol, which packagers use, counts the files
-gencontrol=$(mktemp -d)
-mkdir "$gencontrol/debian" "$gencontrol/pacchetto"
-dpkg-deb -x "$deb" "$gencontrol/pacchetto"
-printf 'Source: contatti\nMaintainer: CI <ci@example.org>\n\nPackage: contatti\nArchitecture: any\nDescription: x\n' \
-  >"$gencontrol/debian/control"
-cp "$radice/pacchetti/changelog" "$gencontrol/debian/changelog"
-kib=$(cd "$gencontrol" && dpkg-gencontrol -Ppacchetto -O | sed -n 's/^Installed-Size: //p')
-rm -rf "$gencontrol"
-[ "$(dpkg-deb --field "$deb" Installed-Size)" = "$kib" ] || { echo "Installed-Size is not $kib"; exit 1; }
-echo "Installed-Size: $kib, as dpkg-gencontrol counts"
 
 # Built-Using as a person reads it: each source package at the version built
 # from, and among them those of the static C and C++ libraries the compiler

@@ -1,12 +1,13 @@
 # The .deb, built by dpkg-deb from an install of its files: the program
 # stripped and Debian's own (see pacchetti.cmake), under /usr, every file
-# root's and dated by SOURCE_DATE_EPOCH, with the control file written when
-# configuring (controllo.in) and completed here: Installed-Size as dpkg
-# counts it (deb-substvars(5): each file rounded up to a KiB, a KiB for
-# each folder, whatever the file system), and for a program linked
-# dynamically, Depends as dpkg-shlibdeps finds them. Run as a script from
+# root's and dated by SOURCE_DATE_EPOCH. Its control file is dpkg's own
+# work, as a Debian package's: dpkg-gencontrol writes it from the control
+# and changelog written when configuring (controllo, changelog), with
+# Installed-Size as dpkg counts it and, for a program linked dynamically,
+# Depends as dpkg-shlibdeps finds them. Run as a script from
 # impacchetta.cmake, with a 022 umask:
-#   -DBINARI= -DCONFIGURAZIONE= -DDEB= -DDPKG_DEB= [-DDPKG_SHLIBDEPS=]
+#   -DBINARI= -DCONFIGURAZIONE= -DDEB= -DVERSIONE= -DARCHITETTURA= -DDPKG_DEB=
+#   -DDPKG_GENCONTROL= [-DDPKG_SHLIBDEPS=]
 set(lavoro ${BINARI}/_deb)
 set(radice ${lavoro}/radice)
 file(REMOVE_RECURSE ${lavoro})
@@ -19,37 +20,35 @@ foreach(componente programma debian)
   endif()
 endforeach()
 
-set(kib 1) # the top folder, ./ in the package
 set(md5sums "")
-file(GLOB_RECURSE oggetti LIST_DIRECTORIES true RELATIVE ${radice} "${radice}/*")
+file(GLOB_RECURSE oggetti RELATIVE ${radice} "${radice}/*")
 list(SORT oggetti)
 foreach(oggetto IN LISTS oggetti)
-  if(IS_DIRECTORY "${radice}/${oggetto}" OR IS_SYMLINK "${radice}/${oggetto}")
-    math(EXPR kib "${kib} + 1")
-  else()
-    file(SIZE "${radice}/${oggetto}" byte)
-    math(EXPR kib "${kib} + (${byte} + 1023) / 1024")
-    file(MD5 "${radice}/${oggetto}" md5)
-    string(APPEND md5sums "${md5}  ${oggetto}\n")
-  endif()
+  file(MD5 "${radice}/${oggetto}" md5)
+  string(APPEND md5sums "${md5}  ${oggetto}\n")
 endforeach()
 
-set(dipende "")
-if(DPKG_SHLIBDEPS)
-  # it reads the package's name from a control file of the sources
-  file(WRITE ${lavoro}/debian/control "")
-  execute_process(COMMAND ${DPKG_SHLIBDEPS} -O radice/usr/bin/contatti
-    WORKING_DIRECTORY ${lavoro} OUTPUT_VARIABLE trovate ERROR_VARIABLE perche
-    RESULT_VARIABLE esito OUTPUT_STRIP_TRAILING_WHITESPACE)
+# dpkg's tools read the sources' debian/ folder, and name the package's
+# architecture, the one it is built for, as the host's
+file(MAKE_DIRECTORY ${lavoro}/debian)
+file(COPY_FILE ${BINARI}/controllo ${lavoro}/debian/control)
+file(COPY_FILE ${BINARI}/changelog ${lavoro}/debian/changelog)
+set(ENV{DEB_HOST_ARCH} ${ARCHITETTURA})
+if(DPKG_SHLIBDEPS) # into debian/substvars, for the control file's Depends
+  execute_process(COMMAND ${DPKG_SHLIBDEPS} radice/usr/bin/contatti
+    WORKING_DIRECTORY ${lavoro} ERROR_VARIABLE perche RESULT_VARIABLE esito)
   if(NOT esito EQUAL 0)
     message(FATAL_ERROR "${DEB}: dpkg-shlibdeps failed: ${perche}")
   endif()
-  string(REGEX REPLACE "^.*Depends=" "" trovate "${trovate}")
-  if(trovate)
-    set(dipende "Depends: ${trovate}\n")
-  endif()
 endif()
-configure_file(${BINARI}/controllo.in ${radice}/DEBIAN/control @ONLY)
+# before DEBIAN/ is made, which it would count in Installed-Size
+execute_process(COMMAND ${DPKG_GENCONTROL} -v${VERSIONE} -Pradice -f${lavoro}/files -O
+  WORKING_DIRECTORY ${lavoro} OUTPUT_VARIABLE controllo ERROR_VARIABLE perche
+  RESULT_VARIABLE esito)
+if(NOT esito EQUAL 0)
+  message(FATAL_ERROR "${DEB}: dpkg-gencontrol failed: ${perche}")
+endif()
+file(WRITE ${radice}/DEBIAN/control "${controllo}")
 file(WRITE ${radice}/DEBIAN/md5sums "${md5sums}")
 
 # every file dated by the release, the folders too: dpkg-deb only brings

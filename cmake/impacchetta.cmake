@@ -4,8 +4,7 @@
 #   CONFIGURAZIONE the configuration to package
 #   EPOCA          the release date, in seconds since 1970
 #   DEB            the .deb to make after, if any, from the build in BINARI,
-#                  with DPKG_DEB and, for a program linked dynamically,
-#                  DPKG_SHLIBDEPS (see deb.cmake)
+#                  with what deb.cmake takes
 include(${CMAKE_CURRENT_LIST_DIR}/data_dei_pacchetti.cmake)
 data_dei_pacchetti(${EPOCA}) # the time stamp of every file in them
 set(ENV{TZ} UTC0) # a .zip stores local times
@@ -36,7 +35,8 @@ if(NOT esito EQUAL 0)
 endif()
 if(DEB)
   execute_process(COMMAND ${con_umask} ${CMAKE_COMMAND} -DBINARI=${BINARI}
-      -DCONFIGURAZIONE=${CONFIGURAZIONE} -DDEB=${DEB} -DDPKG_DEB=${DPKG_DEB}
+      -DCONFIGURAZIONE=${CONFIGURAZIONE} -DDEB=${DEB} -DVERSIONE=${VERSIONE}
+      -DARCHITETTURA=${ARCHITETTURA} -DDPKG_DEB=${DPKG_DEB} -DDPKG_GENCONTROL=${DPKG_GENCONTROL}
       -DDPKG_SHLIBDEPS=${DPKG_SHLIBDEPS} -P ${CMAKE_CURRENT_LIST_DIR}/deb.cmake
     RESULT_VARIABLE esito)
   if(NOT esito EQUAL 0)

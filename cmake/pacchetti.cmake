@@ -233,36 +233,38 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # The architecture the compiler builds for (above), not the one dpkg runs
-# on: dpkg-architecture names it from the compiler's GNU triplet.
+# on: dpkg-architecture names it from the compiler's GNU triplet. The
+# control file is dpkg-gencontrol's (see deb.cmake).
 set(architettura "")
 if(con_deb)
   find_program(DPKG_ARCHITECTURE dpkg-architecture)
-  if(DPKG_ARCHITECTURE)
+  find_program(DPKG_GENCONTROL dpkg-gencontrol)
+  if(DPKG_ARCHITECTURE AND DPKG_GENCONTROL)
     execute_process(COMMAND ${DPKG_ARCHITECTURE} -t${macchina} -qDEB_HOST_ARCH
       OUTPUT_VARIABLE architettura OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()
   if(NOT architettura)
     message(NOTICE "No .deb without Debian's name for ${macchina}, which dpkg-architecture "
-      "(Debian: dpkg-dev) gives: the packages are the .tar.gz alone.")
+      "gives, and dpkg-gencontrol (Debian: dpkg-dev): the packages are the .tar.gz alone.")
     set(con_deb OFF)
   endif()
 endif()
 set(dpkg_shlibdeps "")
 if(con_deb)
-  # The control file but for what only the files installed tell (see
-  # deb.cmake): statically linked, nothing to depend on, and what is linked
-  # in named, as Debian does, by Built-Using; linked dynamically, Depends as
-  # dpkg-shlibdeps finds them.
+  # The sources' control file, as dpkg-gencontrol reads it: statically
+  # linked, nothing to depend on, and what is linked in named, as Debian
+  # does, by Built-Using; linked dynamically, Depends as dpkg-shlibdeps
+  # finds them.
   come_continuazione("${CPACK_PACKAGE_DESCRIPTION}" descrizione)
-  set(controllo "Architecture: ${architettura}\n@dipende@")
-  string(APPEND controllo "Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${descrizione}\n"
-    "Maintainer: ${CONTATTI_MANUTENTORE}\nPackage: contatti\nPriority: optional\n"
-    "Section: education\n")
+  string(CONCAT controllo "Source: contatti\nMaintainer: ${CONTATTI_MANUTENTORE}\nSection: education\n"
+    "Priority: optional\n\nPackage: contatti\nArchitecture: ${architettura}\n"
+    "Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${descrizione}\n")
   if(CONTATTI_STATIC AND built_using)
-    string(APPEND controllo "Source: contatti\nBuilt-Using: ${built_using}\n")
+    string(APPEND controllo "Built-Using: ${built_using}\n")
+  elseif(NOT CONTATTI_STATIC)
+    string(APPEND controllo "Depends: \${shlibs:Depends}\n")
   endif()
-  string(APPEND controllo "Version: ${CONTATTI_PACCHETTO}\nInstalled-Size: @kib@\n")
-  file(WRITE ${PROJECT_BINARY_DIR}/controllo.in "${controllo}")
+  file(WRITE ${PROJECT_BINARY_DIR}/controllo "${controllo}")
   if(NOT CONTATTI_STATIC)
     find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(NOT DPKG_SHLIBDEPS)
@@ -287,7 +289,8 @@ endif()
 add_custom_target(pacchetti
   COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCONFIGURAZIONE=$<CONFIG>
     -DEPOCA=${CONTATTI_EPOCA} -DBINARI=${PROJECT_BINARY_DIR} -DDEB=${deb}
-    -DDPKG_DEB=${DPKG_DEB} -DDPKG_SHLIBDEPS=${dpkg_shlibdeps}
+    -DVERSIONE=${CONTATTI_PACCHETTO} -DARCHITETTURA=${architettura} -DDPKG_DEB=${DPKG_DEB}
+    -DDPKG_GENCONTROL=${DPKG_GENCONTROL} -DDPKG_SHLIBDEPS=${dpkg_shlibdeps}
     -P ${PROJECT_SOURCE_DIR}/cmake/impacchetta.cmake
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   VERBATIM)
