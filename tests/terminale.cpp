@@ -94,8 +94,9 @@ struct Evento {
 
 // The shell: leads the session, owns the terminal, reports the job's stops
 // and its end through `eventi`, and takes 'f' (fg), 'b' (bg), 's' (stty),
-// 'e' (stty -echo) and 'p' (another job in the foreground) on `comandi`. After the job's end it
-// stays, as the terminal's session leader, until it is killed.
+// 'e' (stty -echo) and 'p' (another job in the foreground) on `comandi`.
+// After the job's end it stays, as the terminal's session leader, until it
+// is killed.
 [[noreturn]] void shell(const Opzioni& o, int slave, int input, int out, int err, int eventi,
                         int comandi)
 {
