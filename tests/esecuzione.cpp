@@ -283,6 +283,8 @@ const std::vector<std::string>& strumento()
                 for (std::string riga; std::getline(in, riga);)
                     if (riga.rfind("CMAKE_CROSSCOMPILING_EMULATOR:", 0) == 0)
                         testo = riga.substr(riga.find('=') + 1);
+                if (in.is_open())
+                    break; // the build's own cache, the nearest
             }
             std::replace(testo.begin(), testo.end(), ';', ' '); // a CMake list
         }
