@@ -207,9 +207,15 @@ TEST_P(Dialogo, AttendeDoveDeve)
     auto uscita_fino_a_qui = [&](const std::string& uscita) {
         return uscita_fino_a(uscita, qui_attende);
     };
+    // how it ended and what it wrote to standard error, to tell the
+    // program's end from a start that failed
     auto finita_prima = [&] {
-        return "it ended before " + qui_attende + ": " +
-               differenza(testo_di(qui_attende), e.uscita());
+        const int s = e.stato();
+        return "it ended before " + qui_attende +
+               (WIFEXITED(s) ? " with status " + std::to_string(WEXITSTATUS(s))
+                             : " by signal " + std::to_string(WTERMSIG(s))) +
+               ", standard error '" + e.errori() +
+               "': " + differenza(testo_di(qui_attende), e.uscita());
     };
     ASSERT_TRUE(e.aspetta(uscita_fino_a_qui, testo_di(qui_attende))) << finita_prima();
 
