@@ -3,8 +3,8 @@
 # them once more in a copy of the sources, varying what it can vary here
 # (the folder, the time, the time zone, the umask, the locale, the
 # environment, HOME, PATH, the host and domain names, the kernel version
-# reported (setarch --uname-2.6), ASLR, the number of processors) and compares them with those given,
-# showing any difference with diffoscope. Two variations it cannot run
+# reported (setarch --uname-2.6), ASLR, the number of processors) and
+# compares them with those given, showing any difference with diffoscope. Two variations it cannot run
 # here: the order of files in a folder (disorderfs, which needs FUSE) and
 # another user (sudo set up for one); the latter is kept by hand, a user
 # other than root with umask 077, another time zone and SOURCE_DATE_EPOCH
