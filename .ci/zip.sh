@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The .zip as a person gets it: its files, their texts in CR LF, no entry
 # naming its maker's user, the notices word for word, the .exe the one
-# checked, and the .exe unpacked alone at a console under wine:
+# checked, and the .exe unpacked alone and its launcher, each at a console
+# under wine:
 #   .ci/zip.sh build-mingw/contatti-<versione>-windows-x86_64.zip build-mingw/contatti.exe
 # Needs the windows preset built (its console test runs the .exe), wine,
 # unzip and MinGW-w64's binutils.
@@ -39,5 +40,5 @@ for pacchetto in mingw-w64-x86-64-dev g++-mingw-w64-x86-64-posix; do
 done
 unzip -p "$zip" "*/contatti.exe" >"$lavoro/contatti.exe"
 "$radice/.ci/protezioni-exe.sh" "$costruito" "$lavoro/contatti.exe"
-(cd "$radice" && CONTATTI_TEST_ZIP="$zip" ctest --preset windows -R Console)
+(cd "$radice" && CONTATTI_TEST_ZIP="$zip" ctest --preset windows -R 'Console|Lanciatore')
 echo "the .zip as a person gets it"

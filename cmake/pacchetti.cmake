@@ -40,6 +40,9 @@ if(WIN32)
   # that a double click opens them.
   configure_file(README.md README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  # what a double click starts: the program, then a key before the window
+  # closes on its last screen (cmd wants CR LF)
+  configure_file(pacchetti/avvia.cmd avvia.cmd @ONLY NEWLINE_STYLE CRLF)
   if(CMAKE_STRIP AND NOT MSVC)
     # The .exe without its symbols. strip stamps a PE file with the time in
     # SOURCE_DATE_EPOCH, or the clock's: 0 leaves it with none, as linked.
@@ -58,7 +61,7 @@ if(WIN32)
     install(TARGETS contatti RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   endif()
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
-    DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+    ${PROJECT_BINARY_DIR}/avvia.cmd DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   if(librerie_dentro)
     list(JOIN librerie_dentro "; " dentro)
     set(testo "contatti.exe is the program contatti, under the MIT licence (LICENSE.txt).\n\

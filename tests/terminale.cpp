@@ -115,6 +115,7 @@ struct Evento {
         std::vector<std::string> parole = o.davanti;
         for (const std::string& p : comando(o.programma))
             parole.push_back(p);
+        parole.insert(parole.end(), o.argomenti.begin(), o.argomenti.end());
         lavoro(o, parole, slave, input, out, err);
     }
     if (!o.nuova_sessione) // it makes its own; a group of its own would stop it

@@ -30,8 +30,9 @@ struct Opzioni {
     bool senza_controllo_dei_lavori =
         false;                   // the shell leaves the terminal alone at a stop, as a script does
     bool nuova_sessione = false; // as under setsid: the terminal is not its controlling one
-    std::vector<std::string> davanti; // a command the program runs under (strace, say)
-    std::string programma;            // another build of the program, when set
+    std::vector<std::string> davanti;   // a command the program runs under (strace, say)
+    std::string programma;              // another build of the program, when set
+    std::vector<std::string> argomenti; // given to it after its name
     std::vector<std::string>
         ambiente; // NAME=value, added to the program's environment; NAME, removed
     // The terminal: flags set here it keeps as they are, whatever is asked
@@ -76,6 +77,10 @@ struct Opzioni {
     Opzioni col_programma(const std::string& percorso) const
     {
         return con([&](Opzioni& o) { o.programma = percorso; });
+    }
+    Opzioni con_argomenti(const std::vector<std::string>& parole) const
+    {
+        return con([&](Opzioni& o) { o.argomenti = parole; });
     }
     Opzioni con_ambiente(const std::string& variabile) const
     {

@@ -6,6 +6,7 @@
 // reaches the program's input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -50,6 +51,27 @@ std::set<std::string> voci(const std::string& cartella)
     return nomi;
 }
 
+// The .zip unpacked into `dove`, a folder made in `c` (itself when empty):
+// the one folder it holds, which must hold the program, its launcher and
+// their texts, nothing else.
+std::string estratto(const Cartella& c, const std::string& dove = "")
+{
+    const std::string base = dove.empty() ? c.percorso() : c.percorso() + "/" + dove;
+    std::filesystem::create_directories(base);
+    if (!riesce({CONTATTI_CMAKE, "-E", "tar", "xf", lo_zip()}, base))
+        throw std::runtime_error("could not unpack " + lo_zip());
+    const auto dentro = voci(base);
+    if (dentro.size() != 1)
+        throw std::runtime_error(lo_zip() + " does not unpack into one folder");
+    const std::string cartella = base + "/" + *dentro.begin();
+    const std::set<std::string> attese = {"LICENSE.txt", "NOTICE.txt", "README.txt", "avvia.cmd",
+                                          "contatti.exe"};
+    if (voci(cartella) != attese)
+        throw std::runtime_error(lo_zip() + " holds other files than its program, its launcher "
+                                            "and their texts");
+    return cartella;
+}
+
 // Wine's console takes the terminal for its own (no echo, a key at a time)
 // when the program first reads; until then the terminal would echo what is
 // typed and hand over whole lines. A person is slower than that; the test
@@ -73,14 +95,7 @@ TEST(Console, ExeDelloZipAllaConsole)
 {
     Cartella c;
     ASSERT_FALSE(c.percorso().empty());
-    ASSERT_TRUE(riesce({CONTATTI_CMAKE, "-E", "tar", "xf", lo_zip()}, c.percorso())) << lo_zip();
-
-    // one folder, holding the program and its three texts, nothing else
-    const auto dentro = voci(c.percorso());
-    ASSERT_EQ(dentro.size(), 1u);
-    const std::string cartella = c.percorso() + "/" + *dentro.begin();
-    EXPECT_EQ(voci(cartella),
-              (std::set<std::string>{"LICENSE.txt", "NOTICE.txt", "README.txt", "contatti.exe"}));
+    const std::string cartella = estratto(c);
 
     Terminale t(Opzioni()
                     .col_programma(cartella + "/contatti.exe")
@@ -135,5 +150,66 @@ TEST(Console, ExeDelloZipAllaConsole)
     EXPECT_EQ(WEXITSTATUS(stato), 0);
     t.aspetta_schermata(disegna(a.atteso()));
 }
+
+// Double-clicked, the launcher runs the contatti.exe beside it and, once
+// the program has ended, keeps the window on its last screen until a key;
+// wherever the .zip went, a folder with a space and an accented letter
+// too. It is started from the folder above its own, as `cmd /c` with its
+// full path, the way a double click starts it, so one that looked for the
+// program in the current folder or on PATH would not find it.
+class Lanciatore : public testing::TestWithParam<const char*> {};
+
+TEST_P(Lanciatore, TieneLUltimaSchermataFinoAUnTasto)
+{
+    Cartella c;
+    ASSERT_FALSE(c.percorso().empty());
+    const std::string cartella = estratto(c, GetParam());
+    std::string lanciatore = "Z:" + cartella + "/avvia.cmd"; // wine's Z: is /
+    std::replace(lanciatore.begin(), lanciatore.end(), '/', '\\');
+
+    Terminale t(Opzioni()
+                    .sotto({"/usr/bin/env", "-C", c.percorso()})
+                    .col_programma("cmd")
+                    .con_argomenti({"/c", lanciatore})
+                    .con_ambiente("WINEPREFIX=" CONTATTI_WINEPREFIX)
+                    .con_ambiente("WINEDEBUG=-all")
+                    // UTF-8, so that wine can name the accented folder; the
+                    // pause still speaks English
+                    .con_ambiente("LC_ALL=C.UTF-8"));
+    Previsto a;
+    a.programma_fino_a("nome");
+    t.aspetta_schermata(disegna(a.atteso()));
+    console_in_lettura(t);
+    for (std::size_t i = 0; i < corsa_tipica().size(); i++) {
+        t.digita(corsa_tipica()[i] + "\r");
+        a.eco(corsa_tipica()[i] + "\n");
+        if (i == 3) { // the program's own pause, then the second screen
+            a.programma_fino_a(inizio_secondo_schermo());
+            a.aggiungi(pausa_di_wine);
+            t.aspetta_schermata(disegna(a.atteso()));
+            t.digita("q");
+            a.pulito();
+        }
+        a.programma_fino_a(tappe()[i + 1].first);
+    }
+    // the program has ended: the fifth contact still shown, a blank line,
+    // and the launcher's pause
+    a.eco("\n");
+    a.aggiungi(pausa_di_wine);
+    t.aspetta_schermata(disegna(a.atteso()));
+    EXPECT_FALSE(t.evento(500).has_value()) << "the window closed without waiting for a key";
+    EXPECT_EQ(disegna(t.ricevuto()), disegna(a.atteso()));
+
+    t.digita("q");
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zip, Lanciatore, testing::Values("", "Cartella di Lucia Bianchi è qui"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                             return *p.param == '\0' ? std::string("cartella_qualunque")
+                                                     : std::string("spazio_e_accento");
+                         });
 
 } // namespace
