@@ -35,6 +35,10 @@
 //   puts it back. A SIGCONT left pending
 //   from before the pause arrives as the wait starts and writes the prompt
 //   again.
+//
+// Windows has a file of its own (console_windows.cpp): this one compiles to
+// nothing there, so that every file of src/ can be built on either.
+#ifndef _WIN32
 #include "console.h"
 
 #include <cerrno>
@@ -579,3 +583,5 @@ extern "C" void alla_ripresa(int /*segnale*/)
 }
 
 } // namespace
+
+#endif // _WIN32

@@ -1,5 +1,7 @@
 // Clearing the screen and pausing on Windows: the command interpreter does
-// both.
+// both. It compiles to nothing elsewhere (console_posix.cpp), so that every
+// file of src/ can be built on either.
+#ifdef _WIN32
 #include "console.h"
 
 #include <cstdlib>
@@ -16,3 +18,5 @@ void pausa()
     std::cout.flush();
     std::system("pause"); // NOLINT(cert-env33-c): likewise
 }
+
+#endif // _WIN32

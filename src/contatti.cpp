@@ -1,15 +1,15 @@
 // contatti: a contact record declared with typedef, filled from the keyboard,
 // first on its own and then as an array of five inside a function.
-#include <cstdint>
 #include <iostream>
+#include <stdint.h> // NOLINT(modernize-deprecated-headers): C++98, as Dev-C++ compiles, has no <cstdint>
 
 #include "console.h"
 
 typedef struct {
     char nome[20];
     char cognome[30];
-    std::int32_t eta;
-    std::int32_t telefono;
+    int32_t eta;
+    int32_t telefono;
 } contatto;
 
 const int numero_contatti = 5; // how many the array holds

@@ -6,7 +6,7 @@
 
 // Gives the next byte of the same key if one arrives in time, false if not;
 // `da_dove` is what the caller passed along with it.
-using ByteSeguente = bool (*)(unsigned char& byte, void* da_dove);
+typedef bool (*ByteSeguente)(unsigned char& byte, void* da_dove);
 
 // Takes the rest of the key whose first byte is `primo`, and not a byte more
 // than the key is made of, so that whatever is typed next is left alone.
