@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The ways a newcomer, a packager or a maintainer configures it: without
-# GoogleTest; a plain configure naming no build type (a release build, every
+# GoogleTest; for a system that is not Linux; a plain configure naming no build type (a release build, every
 # protection, the packages); a build type named, kept; Ninja Multi-Config,
 # plainly built and with each usual build type; the next release made as
 # the notes say, in a clone, committed, then checked written once and its
@@ -29,6 +29,18 @@ percorre build/contatti
 if ctest --preset default >ctest.log 2>&1; then echo "tests passed with none built"; exit 1; fi
 grep -q "GoogleTest was not found" ctest.log
 echo "without GoogleTest: the program, and a test command that says why it fails"
+
+# Off Linux (CMake told the system is FreeBSD, so the host's GoogleTest is
+# named), the tests of the parts and of the changelog pass and the rest are
+# reported skipped: the test command passes.
+rm -rf build
+cmake --preset default -DCMAKE_SYSTEM_NAME=FreeBSD \
+  -DGTest_DIR="$(dirname "$(find /usr/lib -name GTestConfig.cmake | head -1)")" >configura.log 2>&1
+grep -q "run on Linux only: they watch it through /proc" configura.log
+cmake --build --preset default >/dev/null
+ctest --preset default >ctest.log 2>&1 || { cat ctest.log; exit 1; }
+controlla "off Linux: the Linux-only tests reported skipped" "solo_su_linux\..* \(Skipped\)" "$(cat ctest.log)"
+controlla "off Linux: the parts' and the changelog's tests run" "100% tests passed, 0 tests failed out of [1-9]" "$(cat ctest.log)"
 
 rm -rf build
 cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
