@@ -46,12 +46,12 @@ TEST(Terminale, UnaCorsaTipica)
 }
 
 // The README's "What it asks": its code blocks, each as its lines.
-std::vector<std::vector<std::string>> blocchi_del_leggimi()
+std::vector<std::vector<std::string>> blocchi_del_readme()
 {
-    std::ifstream leggimi(CONTATTI_LEGGIMI);
+    std::ifstream readme(CONTATTI_README);
     std::vector<std::vector<std::string>> blocchi;
     bool nella_parte = false, nel_blocco = false;
-    for (std::string riga; std::getline(leggimi, riga);) {
+    for (std::string riga; std::getline(readme, riga);) {
         if (riga.rfind("## ", 0) == 0)
             nella_parte = riga == "## What it asks";
         else if (nella_parte && riga.rfind("```", 0) == 0) {
@@ -93,12 +93,12 @@ std::vector<std::string> come_mostrate(const std::vector<std::string>& righe)
 // to where the README leaves off ("...").
 TEST(Terminale, IlDialogoDelReadme)
 {
-    const auto blocchi = blocchi_del_leggimi();
-    ASSERT_EQ(blocchi.size(), 2u) << CONTATTI_LEGGIMI << ": 'What it asks' shows two screens";
+    const auto blocchi = blocchi_del_readme();
+    ASSERT_EQ(blocchi.size(), 2u) << CONTATTI_README << ": 'What it asks' shows two screens";
     const auto primo = risposte(blocchi[0]), secondo = risposte(blocchi[1]);
-    ASSERT_EQ(primo.size(), 4u) << CONTATTI_LEGGIMI << ": the first screen shows four answers, "
+    ASSERT_EQ(primo.size(), 4u) << CONTATTI_README << ": the first screen shows four answers, "
                                 << "each after its prompt's ' : '";
-    ASSERT_EQ(secondo.size(), 4u) << CONTATTI_LEGGIMI << ": the second screen shows the first "
+    ASSERT_EQ(secondo.size(), 4u) << CONTATTI_README << ": the second screen shows the first "
                                   << "contact's four answers, each after its prompt's ' : '";
 
     Terminale t;
