@@ -45,23 +45,24 @@ TEST(Terminale, UnaCorsaTipica)
     t.aspetta_ricevuto(s.atteso());
 }
 
-// The README's "What it asks": its code blocks, each as its lines.
-std::vector<std::vector<std::string>> blocchi_del_readme()
+// A document's code blocks under one of its parts (its "## " heading),
+// each as its lines.
+std::vector<std::vector<std::string>> blocchi(const std::string& file, const std::string& parte)
 {
-    std::ifstream readme(CONTATTI_README);
-    std::vector<std::vector<std::string>> blocchi;
+    std::ifstream documento(file);
+    std::vector<std::vector<std::string>> trovati;
     bool nella_parte = false, nel_blocco = false;
-    for (std::string riga; std::getline(readme, riga);) {
+    for (std::string riga; std::getline(documento, riga);) {
         if (riga.rfind("## ", 0) == 0)
-            nella_parte = riga == "## What it asks";
+            nella_parte = riga == "## " + parte;
         else if (nella_parte && riga.rfind("```", 0) == 0) {
             nel_blocco = !nel_blocco;
             if (nel_blocco)
-                blocchi.emplace_back();
+                trovati.emplace_back();
         } else if (nel_blocco)
-            blocchi.back().push_back(riga);
+            trovati.back().push_back(riga);
     }
-    return blocchi;
+    return trovati;
 }
 
 // What a block shows typed: the text after each prompt of a contact.
@@ -88,17 +89,28 @@ std::vector<std::string> come_mostrate(const std::vector<std::string>& righe)
     return disegna(crlf(testo)).righe;
 }
 
-// The README's sample dialogue is what the program shows for the answers
-// typed in it: the whole first screen at the pause, and the second one up
-// to where the README leaves off ("...").
-TEST(Terminale, IlDialogoDelReadme)
+// The sample dialogue of the README and of the Italian guide is what the
+// program shows for the answers typed in it: the whole first screen at the
+// pause, and the second one up to where the document leaves off ("...").
+struct Documento {
+    const char* file;
+    const char* parte; // the part that shows the dialogue
+};
+
+void PrintTo(const Documento& d, std::ostream* os) { *os << d.file; }
+
+class IlDialogo : public testing::TestWithParam<Documento> {};
+
+TEST_P(IlDialogo, ComeLoMostraIlProgramma)
 {
-    const auto blocchi = blocchi_del_readme();
-    ASSERT_EQ(blocchi.size(), 2u) << CONTATTI_README << ": 'What it asks' shows two screens";
-    const auto primo = risposte(blocchi[0]), secondo = risposte(blocchi[1]);
-    ASSERT_EQ(primo.size(), 4u) << CONTATTI_README << ": the first screen shows four answers, "
+    const std::string file = GetParam().file;
+    const auto blocchi_ = blocchi(file, GetParam().parte);
+    const std::string dove = file + ", part '" + GetParam().parte + "'";
+    ASSERT_EQ(blocchi_.size(), 2u) << dove << " shows two screens";
+    const auto primo = risposte(blocchi_[0]), secondo = risposte(blocchi_[1]);
+    ASSERT_EQ(primo.size(), 4u) << dove << ": the first screen shows four answers, "
                                 << "each after its prompt's ' : '";
-    ASSERT_EQ(secondo.size(), 4u) << CONTATTI_README << ": the second screen shows the first "
+    ASSERT_EQ(secondo.size(), 4u) << dove << ": the second screen shows the first "
                                   << "contact's four answers, each after its prompt's ' : '";
 
     Terminale t;
@@ -112,8 +124,8 @@ TEST(Terminale, IlDialogoDelReadme)
     }
     s.pausa();
     t.aspetta(s.atteso(), Lettura::pausa);
-    EXPECT_EQ(come_mostrate(blocchi[0]), disegna(t.ricevuto()).righe)
-        << "the README's first screen, then the program's";
+    EXPECT_EQ(come_mostrate(blocchi_[0]), disegna(t.ricevuto()).righe)
+        << dove << ": its first screen, then the program's";
 
     premi(t, s, "x");
     for (std::size_t i = 0; i < 4; i++) {
@@ -122,17 +134,126 @@ TEST(Terminale, IlDialogoDelReadme)
         s.programma_fino_a(i < 3 ? punti[i + 1] + " 1" : Punto("nome 2"));
         t.aspetta(s.atteso(), Lettura::input);
     }
-    auto mostrato = come_mostrate(blocchi[1]);
+    auto mostrato = come_mostrate(blocchi_[1]);
     ASSERT_FALSE(mostrato.empty());
     ASSERT_EQ(mostrato.back().find_first_not_of(" "), mostrato.back().find("..."))
-        << "the README's second screen ends with '...'";
+        << dove << ": its second screen ends with '...'";
     mostrato.pop_back();
     const auto schermo = disegna(t.ricevuto()).righe;
     ASSERT_GE(schermo.size(), mostrato.size());
     const std::vector<std::string> inizio(schermo.begin(),
                                           schermo.begin() + static_cast<long>(mostrato.size()));
-    EXPECT_EQ(mostrato, inizio) << "the README's second screen, then the start of the program's";
+    EXPECT_EQ(mostrato, inizio) << dove << ": its second screen, then the start of the program's";
 }
+
+INSTANTIATE_TEST_SUITE_P(Documenti, IlDialogo,
+                         testing::Values(Documento{CONTATTI_README, "What it asks"},
+                                         Documento{CONTATTI_GUIDA, "Che cosa chiede"}),
+                         [](const testing::TestParamInfo<Documento>& p) {
+                             return p.index == 0 ? std::string("readme") : std::string("leggimi");
+                         });
+
+// The text a terminal has been sent since the program last cleared it, as
+// lines without their trailing blanks (a document's code block has none it
+// can be trusted with).
+std::vector<std::string> dall_ultima_pulizia(const std::string& ricevuto)
+{
+    const std::size_t dopo = ricevuto.rfind(cancella());
+    std::string testo =
+        dopo == std::string::npos ? ricevuto : ricevuto.substr(dopo + cancella().size());
+    std::vector<std::string> righe;
+    std::size_t inizio = 0;
+    for (;;) {
+        const std::size_t fine = testo.find("\r\n", inizio);
+        std::string riga = testo.substr(inizio, fine - inizio);
+        riga.erase(riga.find_last_not_of(' ') + 1);
+        righe.push_back(riga);
+        if (fine == std::string::npos)
+            return righe;
+        inizio = fine + 2;
+    }
+}
+
+std::vector<std::string> senza_spazi_in_fondo(std::vector<std::string> righe)
+{
+    for (auto& riga : righe)
+        riga.erase(riga.find_last_not_of(' ') + 1);
+    return righe;
+}
+
+// What the Italian guide shows a student will meet: each of its screens is
+// what the terminal holds, since the program last cleared it, once the keys
+// of its row are typed, each where the program waits for it (at the prompt
+// or the pause named), and the program then waits or has ended.
+struct Trappola {
+    const char* nome;
+    std::size_t blocco; // which screen of the part "Che cosa si incontra"
+    std::vector<std::pair<Punto, std::string>> tasti; // where it waits, what is typed there
+};
+
+void PrintTo(const Trappola& t, std::ostream* os) { *os << t.nome; }
+
+class LaGuida : public testing::TestWithParam<Trappola> {};
+
+TEST_P(LaGuida, MostraLaSchermataCheSiVede)
+{
+    const auto schermate = blocchi(CONTATTI_GUIDA, "Che cosa si incontra");
+    ASSERT_LT(GetParam().blocco, schermate.size())
+        << CONTATTI_GUIDA << ", part 'Che cosa si incontra': screen " << GetParam().blocco
+        << " is missing";
+    Terminale t;
+    for (const auto& [punto, tasti] : GetParam().tasti) {
+        // the prompt as written where the program waits: one of its texts, or the pause's
+        const std::string invito_ = crlf(testo(punto));
+        aspetta_che(
+            [&] {
+                const std::string& visto = t.ricevuto();
+                const bool li =
+                    visto.size() >= invito_.size() &&
+                    visto.compare(visto.size() - invito_.size(), invito_.size(), invito_) == 0;
+                return Sguardo{li && t.dorme_leggendo(), t.niente_piu(), visto};
+            },
+            [&](bool) { return "the program never waited at '" + punto + "'"; });
+        t.digita(tasti);
+    }
+    const auto atteso = senza_spazi_in_fondo(schermate[GetParam().blocco]);
+    std::vector<std::string> visto;
+    aspetta_che(
+        [&] {
+            visto = dall_ultima_pulizia(t.ricevuto());
+            return Sguardo{visto == atteso && t.niente_piu(), t.niente_piu(), t.ricevuto()};
+        },
+        [&](bool) {
+            std::string righe;
+            for (const auto& riga : visto)
+                righe += "|" + riga + "|\n";
+            return std::string(CONTATTI_GUIDA) + ", part 'Che cosa si incontra': screen " +
+                   std::to_string(GetParam().blocco) + " is not what the program shows:\n" + righe;
+        });
+}
+
+const std::vector<std::pair<Punto, std::string>> primo_schermo(const std::string& telefono)
+{
+    return {{"nome", "Mario\n"}, {"cognome", "Rossi\n"}, {"eta", "30\n"}, {"telefono", telefono}};
+}
+
+std::vector<std::pair<Punto, std::string>> piu(std::vector<std::pair<Punto, std::string>> a,
+                                               const std::pair<Punto, std::string>& b)
+{
+    a.push_back(b);
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trappole, LaGuida,
+    testing::Values(
+        Trappola{"cellulare", 0, piu(primo_schermo("3331234567\n"), {"pausa", "x"})},
+        Trappola{"numero_con_spazio", 1, piu(primo_schermo("333 1234567\n"), {"pausa", "x"})},
+        // two Enters at the pause: the second is the first name, unseen
+        Trappola{"invio_in_piu_alla_pausa", 1, piu(primo_schermo("5551234\n"), {"pausa", "\n\n"})},
+        Trappola{"nome_di_21", 2, {{"nome", "Massimiliano Giovanni\n"}}},
+        Trappola{"ctrl_c", 3, {{"nome", "Mario\n"}, {"cognome", "\x03"}}}),
+    [](const testing::TestParamInfo<Trappola>& p) { return std::string(p.param.nome); });
 
 // A key at the pause is consumed whole: a 19-character name typed next is
 // still taken whole, and the program waits at the surname.
