@@ -14,6 +14,7 @@ trap 'rm -rf "$vuota"' EXIT
 tar -xzf "$tgz" -C "$vuota"
 diff <(cd "$vuota" && find . -type f | sort) - <<FILE
 ./$nome/bin/contatti
+./$nome/share/doc/contatti/LEGGIMI.md
 ./$nome/share/doc/contatti/LICENSE
 ./$nome/share/doc/contatti/README.md
 ./$nome/share/doc/contatti/copyright

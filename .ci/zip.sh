@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The .zip as a person gets it: its files, their texts in CR LF, no entry
-# naming its maker's user, the notices word for word, the .exe the one
-# checked, and the .exe unpacked alone and its launcher, each at a console
-# under wine:
+# The .zip as a person gets it: its files, their texts in CR LF, the guide
+# as plain text, no entry naming its maker's user, the notices word for
+# word, the .exe the one checked, and the .exe unpacked alone and its
+# launcher, each at a console under wine:
 #   .ci/zip.sh build-mingw/contatti-<versione>-windows-x86_64.zip build-mingw/contatti.exe
 # Needs the windows preset built (its console test runs the .exe), wine,
 # unzip and MinGW-w64's binutils.
@@ -22,13 +22,20 @@ fi
 echo "no entry names its maker"
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
-for testo in README.md LICENSE NOTICE; do
-  unzip -p "$zip" "*/${testo%.md}.txt" >"$lavoro/testo.txt"
+for testo in LEGGIMI LICENSE NOTICE; do
+  unzip -p "$zip" "*/$testo.txt" >"$lavoro/testo.txt"
   if [ "$(grep -c $'\r$' "$lavoro/testo.txt")" != "$(wc -l <"$lavoro/testo.txt")" ]; then
     echo "$testo in the .zip: a line end without CR"; exit 1
   fi
-  if [ "$testo" != NOTICE ]; then tr -d '\r' <"$lavoro/testo.txt" | cmp - "$radice/$testo"; fi
+  if [ "$testo" = LICENSE ]; then tr -d '\r' <"$lavoro/testo.txt" | cmp - "$radice/$testo"; fi
 done
+# the guide as plain text: none of Markdown's marks, and every line of it
+# but the code blocks' fences, the headings' underlines beside it
+unzip -p "$zip" "*/LEGGIMI.txt" | tr -d '\r' >"$lavoro/leggimi.txt"
+nega "the guide in the .zip without Markdown's marks" '\]\(|`|\*\*|^#' "$(cat "$lavoro/leggimi.txt")"
+righe=$(($(wc -l <"$radice/LEGGIMI.md") - $(grep -c '^```' "$radice/LEGGIMI.md") + $(grep -c '^### ' "$radice/LEGGIMI.md")))
+[ "$(wc -l <"$lavoro/leggimi.txt")" = "$righe" ] || { echo "the guide in the .zip: not $righe lines"; exit 1; }
+echo "the guide in the .zip: its $righe lines"
 # the notice holds those of the MinGW-w64 run time (winpthreads too) and of
 # GCC's libraries, word for word
 tr -d '\r' <"$lavoro/testo.txt" >"$lavoro/avviso.txt"

@@ -37,8 +37,10 @@ endforeach()
 
 if(WIN32)
   # At the top of the .zip, beside texts with Windows' line ends, named so
-  # that a double click opens them.
-  configure_file(README.md README.txt @ONLY NEWLINE_STYLE CRLF)
+  # that a double click opens them: the guide as plain text for Notepad.
+  include(cmake/testo_semplice.cmake)
+  testo_semplice(${PROJECT_SOURCE_DIR}/LEGGIMI.md ${PROJECT_BINARY_DIR}/LEGGIMI.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LEGGIMI.md)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   # what a double click starts: the program, then a key before the window
   # closes on its last screen (cmd wants CR LF)
@@ -60,7 +62,7 @@ if(WIN32)
   else()
     install(TARGETS contatti RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   endif()
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
+  install(FILES ${PROJECT_BINARY_DIR}/LEGGIMI.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
     ${PROJECT_BINARY_DIR}/avvia.cmd DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   if(librerie_dentro)
     list(JOIN librerie_dentro "; " dentro)
@@ -84,7 +86,7 @@ else()
   configure_file(doc/contatti.1.in contatti.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/contatti.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT documenti)
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
+  install(FILES README.md LEGGIMI.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
 
   # What the program is under, in Debian's machine-readable form: its own
   # sources under the MIT licence (Expat, as the format names it); the
@@ -160,7 +162,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(doc_debian share/doc/contatti)
   install(FILES ${PROJECT_BINARY_DIR}/contatti.1.gz
     DESTINATION share/man/man1 COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES README.md ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
+  install(FILES README.md LEGGIMI.md ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
     DESTINATION ${doc_debian} COMPONENT debian EXCLUDE_FROM_ALL)
   if(CONTATTI_STATIC)
     # what lintian says of a static program depends on how it is static

@@ -64,7 +64,7 @@ std::string estratto(const Cartella& c, const std::string& dove = "")
     if (dentro.size() != 1)
         throw std::runtime_error(lo_zip() + " does not unpack into one folder");
     const std::string cartella = base + "/" + *dentro.begin();
-    const std::set<std::string> attese = {"LICENSE.txt", "NOTICE.txt", "README.txt", "avvia.cmd",
+    const std::set<std::string> attese = {"LEGGIMI.txt", "LICENSE.txt", "NOTICE.txt", "avvia.cmd",
                                           "contatti.exe"};
     if (voci(cartella) != attese)
         throw std::runtime_error(lo_zip() + " holds other files than its program, its launcher "
