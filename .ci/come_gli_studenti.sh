@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The program built as students build it, with no CMake: every file of src/
-# handed to the compiler at once. On Linux, g++'s program writes for the
-# typical run (tests/corsa.txt, over a pipe) what the CMake build writes;
-# MinGW-w64's, in gnu++98 (Dev-C++'s default) and in its own default
-# standard, writes under wine what the CMake build's .exe writes; and what
-# Windows compiles is C++98 without a warning:
+# The program built as students build it, with no CMake, by the compiler
+# lines of the Italian guide (LEGGIMI.md) and as an IDE does, every file of
+# src/ at once. On Linux, the guide's g++ line gives a program that writes
+# for the typical run (tests/corsa.txt, over a pipe) what the CMake build
+# writes; its Windows line, with MinGW-w64 for g++, and MinGW-w64 with every
+# file of src/, in gnu++98 (Dev-C++'s default) and in its own default
+# standard, each give an .exe that writes under wine what the CMake build's
+# .exe writes; and what Windows compiles is C++98 without a warning:
 #   .ci/come_gli_studenti.sh build/contatti build-mingw/contatti.exe
 # Needs g++, MinGW-w64 (g++-mingw-w64-x86-64-posix), wine and the windows
 # preset's wine prefix (build-windows/wineprefix).
@@ -14,23 +16,39 @@ exe=$(realpath "$2")
 mingw=x86_64-w64-mingw32-g++-posix
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
-cd "$radice"
+# in a copy of the sources, where the guide's lines leave what they make
+mkdir "$lavoro/sorgenti"
+copia_dei_sorgenti "$lavoro/sorgenti"
+cd "$lavoro/sorgenti"
 # No terminal for them (setsid): the pause does not wait.
-corsa() { setsid -w "$@" <tests/corsa.txt 2>/dev/null; }
+corsa() { setsid -w "$@" <"$radice/tests/corsa.txt" 2>/dev/null; }
 
-g++ src/*.cpp -o "$lavoro/contatti"
-cmp <(corsa "$costruito") <(corsa "$lavoro/contatti")
-echo "g++ src/*.cpp: the typical run as the CMake build writes it"
+documentato '^g\+\+ .*src/\*\.cpp -o contatti$'
+cmp <(corsa "$costruito") <(corsa ./contatti)
+echo "the guide's g++ line: the typical run as the CMake build writes it"
 
-# Built so, the .exe loads MinGW-w64's own DLLs, which wine finds on
-# WINEPATH as Windows does on PATH.
 export WINEPREFIX=$radice/build-windows/wineprefix WINEDEBUG=-all
-export WINEPATH='Z:\usr\lib\gcc\x86_64-w64-mingw32\12-posix;Z:\usr\x86_64-w64-mingw32\lib'
 corsa wine "$exe" >"$lavoro/atteso"
 controlla "under wine, the CMake build's .exe through the typical run" "$(ultimo_titolo)" "$(cat "$lavoro/atteso")"
+
+# the guide's Windows line (a bat block), MinGW-w64 for its g++ and its
+# paths written with /, as bash takes them
+windows=$(awk '/^```bat$/ {dentro = 1; next} /^```/ {dentro = 0} dentro && /^g\+\+ /' "$radice/LEGGIMI.md")
+[ -n "$windows" ] && [ "$(wc -l <<<"$windows")" = 1 ] ||
+  { echo "LEGGIMI.md: not one g++ line for Windows: '$windows'"; exit 1; }
+riga=${windows/#g++/$mingw}
+riga=${riga//\\//}
+echo "\$ $riga"
+bash -c "set -e; $riga"
+corsa wine ./contatti.exe | cmp - "$lavoro/atteso"
+echo "the guide's Windows line: the same run under wine, with nothing beside it"
+
+# Built as an IDE builds it, the .exe loads MinGW-w64's own DLLs, which
+# wine finds on WINEPATH as Windows does on PATH.
+export WINEPATH='Z:\usr\lib\gcc\x86_64-w64-mingw32\12-posix;Z:\usr\x86_64-w64-mingw32\lib'
 for standard in -std=gnu++98 ""; do
-  "$mingw" $standard src/*.cpp -o "$lavoro/contatti.exe"
-  corsa wine "$lavoro/contatti.exe" | cmp - "$lavoro/atteso" ||
+  "$mingw" $standard src/*.cpp -o "$lavoro/ide.exe"
+  corsa wine "$lavoro/ide.exe" | cmp - "$lavoro/atteso" ||
     { echo "MinGW-w64 ${standard:-in its default}: not what the CMake build's .exe writes"; exit 1; }
   echo "MinGW-w64 with every file of src/, ${standard:-its default standard}: the same run under wine"
 done

@@ -81,9 +81,12 @@ dialogo_breve() {
 testi=$radice/tests/testi.txt
 source "$radice/tests/testi.sh"
 
-# The commands of the docs' sh blocks, one a line, as written.
+# The commands of the docs' sh blocks, one a line, as written but for a
+# comment after them, which says where they leave what they make, in the
+# doc's own language.
 comandi_documentati() {
-  awk '/^```sh$/ {dentro = 1; next} /^```/ {dentro = 0} dentro && NF' "$radice/README.md" "$radice/doc/sviluppo.md" | sort -u
+  awk '/^```sh$/ {dentro = 1; next} /^```/ {dentro = 0} dentro && NF' \
+    "$radice/README.md" "$radice/LEGGIMI.md" "$radice/doc/sviluppo.md" | sed 's/ *# .*//' | sort -u
 }
 # Runs the command of those blocks that matches `$1` (one, or the same line
 # in both docs), with `$2` in it made `$3` when given (a processor's name,
