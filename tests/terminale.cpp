@@ -94,7 +94,8 @@ struct Evento {
 
 // The shell: leads the session, owns the terminal, reports the job's stops
 // and its end through `eventi`, and takes 'f' (fg), 'b' (bg), 's' (stty),
-// 'e' (stty -echo) and 'p' (another job in the foreground) on `comandi`.
+// 'e' (stty -echo), 'p' (another job in the foreground) and 'r' (the
+// terminal handed back as it is, and a continue) on `comandi`.
 // After the job's end it stays, as the terminal's session leader, until it
 // is killed.
 [[noreturn]] void shell(const Opzioni& o, int slave, int input, int out, int err, int eventi,
@@ -157,6 +158,8 @@ struct Evento {
                 tcsetattr(slave, TCSANOW, &normali);
                 tcsetpgrp(slave, figlio);
             }
+            if (comando == 'r')
+                tcsetpgrp(slave, figlio); // the settings as they are
             kill(-figlio, SIGCONT);
         }
     }

@@ -215,6 +215,10 @@ class Terminale : private Avviato {
     // goes on running, in the background now.
     void altro_in_primo_piano() { alla_shell('p'); }
 
+    // The terminal handed back to the job and the job continued, its
+    // settings left as they are, as a parent that is no shell does.
+    void ridai_il_terminale() { alla_shell('r'); }
+
     // Settings made from elsewhere (stty -F from another terminal), the
     // shell not involved.
     void imposta(const struct termios& impostazioni);

@@ -58,7 +58,14 @@ enum class Azione {
     icanon_altrove,       // stty icanon, likewise
     iexten_altrove,       // stty iexten, likewise
     ixon_altrove,         // stty ixon, likewise
-    senza_eco_altrove     // the person's settings put back whole but with -echo, from elsewhere
+    senza_eco_altrove,    // the person's settings put back whole but with -echo, from elsewhere
+    ridato,               // the terminal handed back as it is, and a continue
+    // No move, but what the pause must then take the settings for, where
+    // flags cannot tell: the found ones for the person's, flow control or
+    // echo off as found; or the pause's own, the person's -echo -ixon lost
+    resta_senza_ixon,
+    resta_senza_eco,
+    tornano_eco_e_ixon
 };
 
 // What each change from another terminal does to the settings it finds.
@@ -218,6 +225,20 @@ TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
         case Azione::altro_in_primo_piano:
             t.altro_in_primo_piano();
             break;
+        case Azione::ridato:
+            t.ridai_il_terminale();
+            s.ripresa();
+            break;
+        case Azione::resta_senza_ixon:
+            prima.c_iflag &= static_cast<tcflag_t>(~IXON);
+            continue;
+        case Azione::resta_senza_eco:
+            prima.c_lflag &= static_cast<tcflag_t>(~ECHO);
+            continue;
+        case Azione::tornano_eco_e_ixon:
+            prima.c_lflag |= ECHO;
+            prima.c_iflag |= IXON;
+            continue;
         }
         if (!fermata) {
             if (!alla_pausa_adesso)
@@ -282,7 +303,11 @@ const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azion
              velocita_altrove = Azione::velocita_altrove, min_altrove = Azione::min_altrove,
              time_altrove = Azione::time_altrove, echo_altrove = Azione::echo_altrove,
              icanon_altrove = Azione::icanon_altrove, iexten_altrove = Azione::iexten_altrove,
-             ixon_altrove = Azione::ixon_altrove, senza_eco_altrove = Azione::senza_eco_altrove;
+             ixon_altrove = Azione::ixon_altrove, senza_eco_altrove = Azione::senza_eco_altrove,
+             ridato = Azione::ridato, resta_senza_ixon = Azione::resta_senza_ixon,
+             resta_senza_eco = Azione::resta_senza_eco,
+             tornano_eco_e_ixon = Azione::tornano_eco_e_ixon;
+const Opzioni script = Opzioni().come_in_uno_script();
 
 INSTANTIATE_TEST_SUITE_P(
     Fermate, FermateAllaPausa,
@@ -344,12 +369,52 @@ INSTANTIATE_TEST_SUITE_P(
         // after `stty -echo` typed there, are theirs, echo off
         Fermata{"sigstop_senza_eco_altrove", {{sigstop, SIGSTOP}, {senza_eco_altrove}, {sigcont}}}
             .avviata(Opzioni().come_in_uno_script()),
+        // Still the pause's mode while line mode or its extensions are off,
+        // though two of its flags are back
+        Fermata{"sigstop_echo_icanon_altrove",
+                {{sigstop, SIGSTOP}, {echo_altrove}, {icanon_altrove}, {sigcont}}}
+            .avviata(script),
+        // Line mode and its extensions back, and just one other flag still
+        // off, could be a shell's: taken for the person's, that flag off
+        Fermata{"sigstop_echo_icanon_iexten_altrove",
+                {{sigstop, SIGSTOP},
+                 {echo_altrove},
+                 {icanon_altrove},
+                 {iexten_altrove},
+                 {resta_senza_ixon},
+                 {sigcont}}}
+            .avviata(script),
+        Fermata{"sigstop_icanon_iexten_ixon_altrove",
+                {{sigstop, SIGSTOP},
+                 {icanon_altrove},
+                 {iexten_altrove},
+                 {ixon_altrove},
+                 {resta_senza_eco},
+                 {sigcont}}}
+            .avviata(script),
+        // ... where the two left off, -echo -ixon typed at the shell, are
+        // taken for the pause's: lost, the terminal usable
+        Fermata{"sigstop_stty_senza_eco_fg",
+                {{sigstop, SIGSTOP}, {stty}, {stty_senza_eco}, {fg}, {tornano_eco_e_ixon}}},
+        // the flags counted as the terminal took them: with two kept, echo
+        // back alone is not the most of what the pause turned off
+        Fermata{"sigstop_echo_altrove_ixon_iexten_fissi",
+                {{sigstop, SIGSTOP}, {echo_altrove}, {sigcont}}}
+            .avviata(Opzioni().fissando(IXON, IEXTEN).come_in_uno_script()),
+        // what the pause turned off is what it found on: echo, off at the
+        // shell after a Ctrl-Z, is not among them at the next stop
+        Fermata{"ctrl_z_stty_senza_eco_fg_sigstop_stty_fg",
+                {{ctrl_z, SIGTSTP}, {stty_senza_eco}, {fg}, {sigstop, SIGSTOP}, {stty}, {fg}}},
         // where the speeds are not among the flags, as on macOS
         Fermata{"sigstop_velocita_altrove_come_su_macos",
                 {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
             .avviata(Opzioni().come_in_uno_script().come_su_macos()),
         // in the background, the terminal is not its to put back
         Fermata{"altro_in_primo_piano_sigtstp", {{altro}, {sigtstp, SIGTSTP}, {fg}}},
+        // ... so a stop there is one it did not see: handed back untouched,
+        // the terminal still holds the pause's mode, not the person's
+        Fermata{"altro_in_primo_piano_sigtstp_ridato", {{altro}, {sigtstp, SIGTSTP}, {ridato}}}
+            .avviata(script),
         Fermata{"ctrl_z_bg_ttin_ignorato", {{ctrl_z, SIGTSTP}, {bg}}}
             // reading from the background fails instead of stopping it
             .avviata(Opzioni().ignorando(SIGTTIN))

@@ -2,6 +2,7 @@
 // first, and the program then ends by it; a terminal that goes away ends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 
@@ -30,13 +31,15 @@ class SegnaliAllaPausa : public testing::TestWithParam<Fine> {};
 TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
 {
     const Fine& f = GetParam();
+    if (!f.opzioni.davanti.empty() && f.opzioni.davanti[0].empty())
+        GTEST_SKIP() << "strace is not installed (Debian: strace)";
     Terminale t(f.opzioni);
     PrevistoDaContatti s;
     const struct termios prima = t.impostazioni();
     fino_alla_pausa(t, s);
 
     if (f.tasti.empty())
-        kill(t.pid(), f.segnale);
+        kill(t.del_programma(), f.segnale);
     else
         t.digita(f.tasti);
     const auto& ignorati = f.opzioni.ignorati;
@@ -68,7 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fine{"sigio", "", SIGIO}, Fine{"tempo_reale", "", SIGRTMIN + 2},
         Fine{"sigusr1_ignorato", "", SIGUSR1, Opzioni().ignorando(SIGUSR1)},
         // and those a fault raises
-        Fine{"sigsegv", "", SIGSEGV}, Fine{"sigabrt", "", SIGABRT}, Fine{"sigbus", "", SIGBUS}),
+        Fine{"sigsegv", "", SIGSEGV}, Fine{"sigabrt", "", SIGABRT}, Fine{"sigbus", "", SIGBUS},
+        // A SIGCONT in the instant it ends by a signal numbered above it
+        // (strace sends it as the end raises that signal): taken first, it
+        // finds the terminal given back for good, and leaves it so.
+        Fine{"sigprof_e_un_sigcont_alla_fine", "", SIGPROF,
+             Opzioni().sotto({percorso_di("strace"), "-o", "/dev/null", "-e", "trace=tgkill", "-e",
+                              "inject=tgkill:signal=SIGCONT:when=1"})}),
     [](const testing::TestParamInfo<Fine>& i) { return i.param.nome; });
 
 TEST(Terminale, IlTerminaleSparisceAllaPausa)
