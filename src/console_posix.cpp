@@ -24,11 +24,16 @@
 //   is not our controlling terminal and so has no jobs.
 // - After a continue. After a Ctrl-Z, which put the person's settings back
 //   first, what the terminal holds is the person's, whole. After a stop
-//   nobody saw (SIGSTOP), our mode counts as still on unless most of the
-//   flags it turned off are back: a shell puts back all of them, or all but
-//   the person's own -echo or -ixon; a change from elsewhere puts back one.
-//   Still on, the changes found are carried onto the person's settings. In
-//   doubt, ours: the terminal then ends as the person last had it.
+//   nobody saw (SIGSTOP), our mode counts as still on unless a shell could
+//   have put the settings back: line mode and its extensions (ICANON,
+//   IEXTEN, where the pause turned them off) are back, and of the other
+//   flags it turned off (as the terminal took them) at most one is still
+//   off, the person's own -echo or -ixon. Still on, the changes found are
+//   carried onto the person's settings. In doubt, ours: the terminal never
+//   ends without line mode. What flags cannot tell apart: -echo and -ixon
+//   typed together at a shell after a SIGSTOP are taken for ours, and lost
+//   (the terminal ends usable); a change from elsewhere that leaves just
+//   one of them off is taken for the person's.
 // - Limits. SIGKILL cannot be caught, nor can the two signals the C library
 //   keeps for itself (32 and 33 on Linux): at the pause they end the
 //   program with the terminal left in the pause's mode, unless the shell
@@ -472,12 +477,16 @@ int quanti(tcflag_t flag)
 // line mode, so a change to them is the person's.
 bool ancora_nel_modo_pausa(const struct termios& t)
 {
+    // what the pause turned off, as the terminal took it
     const tcflag_t locali =
         stato.della_persona.c_lflag & ~stato.della_pausa.c_lflag & locali_della_pausa;
     const tcflag_t ingresso =
         stato.della_persona.c_iflag & ~stato.della_pausa.c_iflag & ingresso_della_pausa;
-    const int tornati = quanti(t.c_lflag & locali) + quanti(t.c_iflag & ingresso);
-    return 2 * tornati <= quanti(locali) + quanti(ingresso);
+    const tcflag_t di_riga = locali & (ICANON | IEXTEN);
+    const int ancora_spenti =
+        quanti(locali & ~di_riga & ~t.c_lflag) + quanti(ingresso & ~t.c_iflag);
+    const bool come_da_una_shell = (t.c_lflag & di_riga) == di_riga && ancora_spenti <= 1;
+    return !come_da_una_shell;
 }
 
 // `base` with the fields that went from `prima` to `dopo` changed as they did.

@@ -370,9 +370,16 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"sigstop_senza_eco_altrove", {{sigstop, SIGSTOP}, {senza_eco_altrove}, {sigcont}}}
             .avviata(Opzioni().come_in_uno_script()),
         // Still the pause's mode while line mode or its extensions are off,
-        // though two of its flags are back
+        // however many of its other flags are back: no shell leaves those
+        // off. Two flags back, and three.
         Fermata{"sigstop_echo_icanon_altrove",
                 {{sigstop, SIGSTOP}, {echo_altrove}, {icanon_altrove}, {sigcont}}}
+            .avviata(script),
+        Fermata{"sigstop_echo_iexten_ixon_altrove",
+                {{sigstop, SIGSTOP}, {echo_altrove}, {iexten_altrove}, {ixon_altrove}, {sigcont}}}
+            .avviata(script),
+        Fermata{"sigstop_echo_icanon_ixon_altrove",
+                {{sigstop, SIGSTOP}, {echo_altrove}, {icanon_altrove}, {ixon_altrove}, {sigcont}}}
             .avviata(script),
         // Line mode and its extensions back, and just one other flag still
         // off, could be a shell's: taken for the person's, that flag off
@@ -396,6 +403,22 @@ INSTANTIATE_TEST_SUITE_P(
         // taken for the pause's: lost, the terminal usable
         Fermata{"sigstop_stty_senza_eco_fg",
                 {{sigstop, SIGSTOP}, {stty}, {stty_senza_eco}, {fg}, {tornano_eco_e_ixon}}},
+        // On a terminal that keeps one of the flags fixed, the pause turns off
+        // the others: two of them back from elsewhere, line mode or its
+        // extensions still off, leave its mode on
+        Fermata{"sigstop_echo_iexten_altrove_ixon_fisso",
+                {{sigstop, SIGSTOP}, {echo_altrove}, {iexten_altrove}, {sigcont}}}
+            .avviata(Opzioni().fissando(IXON, 0).come_in_uno_script()),
+        Fermata{"sigstop_echo_icanon_altrove_ixon_fisso",
+                {{sigstop, SIGSTOP}, {echo_altrove}, {icanon_altrove}, {sigcont}}}
+            .avviata(Opzioni().fissando(IXON, 0).come_in_uno_script()),
+        Fermata{"sigstop_echo_ixon_altrove_icanon_fisso",
+                {{sigstop, SIGSTOP}, {echo_altrove}, {ixon_altrove}, {sigcont}}}
+            .avviata(Opzioni().fissando(0, ICANON).come_in_uno_script())
+            .col_tasto("xyz\r"),
+        Fermata{"sigstop_echo_ixon_altrove_iexten_fisso",
+                {{sigstop, SIGSTOP}, {echo_altrove}, {ixon_altrove}, {sigcont}}}
+            .avviata(Opzioni().fissando(0, IEXTEN).come_in_uno_script()),
         // the flags counted as the terminal took them: with two kept, echo
         // back alone is not the most of what the pause turned off
         Fermata{"sigstop_echo_altrove_ixon_iexten_fissi",
