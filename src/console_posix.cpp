@@ -547,24 +547,32 @@ extern "C" void alla_fine(int segnale)
 extern "C" void alla_sospensione(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    if (stato.da_rimettere != 0)
-        stato.fermata_vista = rimetti_della_persona(); // stopped, the terminal is the shell's
+    // stopped, the terminal is the shell's; in the background it already
+    // is, and a Ctrl-Z seen before still holds
+    if (stato.da_rimettere != 0 && rimetti_della_persona())
+        stato.fermata_vista = true;
 
-    // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
-    // raised signal waits, blocked in here; the stop takes place inside the
-    // first sigprocmask, which returns once we are continued.
-    struct sigaction nostra = {};
-    struct sigaction predefinita = {};
-    predefinita.sa_handler = SIG_DFL;
-    sigaction(SIGTSTP, &predefinita, &nostra);
-    (void)raise(SIGTSTP);
-    // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
-    sigset_t solo_tstp;
-    sigemptyset(&solo_tstp);
-    sigaddset(&solo_tstp, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &solo_tstp, nullptr);
-    sigprocmask(SIG_BLOCK, &solo_tstp, nullptr);
-    sigaction(SIGTSTP, &nostra, nullptr);
+    // A continue already waiting (blocked in here) means a stop came and went
+    // meanwhile (SIGSTOP), or the continue was sent right after us: no stop
+    // of our own then, or the person would need fg twice.
+    sigset_t in_attesa;
+    if (sigpending(&in_attesa) != 0 || sigismember(&in_attesa, SIGCONT) != 1) {
+        // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
+        // raised signal waits, blocked in here; the stop takes place inside
+        // the first sigprocmask, which returns once we are continued.
+        struct sigaction nostra = {};
+        struct sigaction predefinita = {};
+        predefinita.sa_handler = SIG_DFL;
+        sigaction(SIGTSTP, &predefinita, &nostra);
+        (void)raise(SIGTSTP);
+        // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
+        sigset_t solo_tstp;
+        sigemptyset(&solo_tstp);
+        sigaddset(&solo_tstp, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &solo_tstp, nullptr);
+        sigprocmask(SIG_BLOCK, &solo_tstp, nullptr);
+        sigaction(SIGTSTP, &nostra, nullptr);
+    }
 
     // Continued: wait as before. SIGCONT's handler, held back until we
     // return, does the same; this covers an orphaned job, which never stops.

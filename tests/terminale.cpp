@@ -563,7 +563,8 @@ std::string non_avviabile(const Opzioni& o)
     if (o.dev_tty_nullo && !dev_tty_sostituibile())
         return "putting /dev/null in place of /dev/tty needs a mount namespace: root";
     if (o.programma == bersaglio.dinamico && sotto_emulatore())
-        return "the library that answers as macOS is this machine's, preloaded into this "
-               "machine's build: the emulated program has neither";
+        return "the libraries the tests preload (macOS's answers, a stop in a handler) are "
+               "this machine's, preloaded into this machine's build: the emulated program has "
+               "neither";
     return "";
 }

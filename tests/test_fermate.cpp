@@ -432,6 +432,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"sigstop_velocita_altrove_come_su_macos",
                 {{sigstop, SIGSTOP}, {velocita_altrove}, {sigcont}}}
             .avviata(Opzioni().come_in_uno_script().come_su_macos()),
+        // a SIGSTOP the instant after Ctrl-Z's handler put the person's
+        // settings back: one stop, and one fg brings the pause back
+        Fermata{"ctrl_z_sigstop_nel_gestore", {{ctrl_z, SIGSTOP}, {fg}}}.avviata(
+            Opzioni()
+                .col_programma(bersaglio.dinamico)
+                .con_ambiente("LD_PRELOAD=" CONTATTI_FERMATA_NEL_GESTORE)),
         // in the background, the terminal is not its to put back
         Fermata{"altro_in_primo_piano_sigtstp", {{altro}, {sigtstp, SIGTSTP}, {fg}}},
         // ... so a stop there is one it did not see: handed back untouched,
@@ -801,6 +807,56 @@ TEST(Terminale, SospensioneInOgniIstanteDellAttesaComeSuMacos)
             if (HasFatalFailure())
                 return;
         }
+}
+
+// A Ctrl-Z while the rest of a key is awaited, then the job continued in
+// the background, where another stop finds the terminal not its to set:
+// the Ctrl-Z still counts as seen, so what the shell gives back at fg is the
+// person's, whole, `stty -echo -ixon` typed there kept. strace makes both
+// stops fall in the wait, the first two times it is entered.
+TEST(Terminale, SospesaInSfondoDopoUnCtrlZ)
+{
+    const std::string strace = percorso_di("strace");
+    if (strace.empty())
+        GTEST_SKIP() << "strace is not installed (Debian: strace)";
+    Cartella c;
+    const std::string traccia = c.percorso() + "/traccia";
+    Terminale t(Opzioni().sotto({strace, "-o", traccia, "-e", "trace=select,pselect6", "-e",
+                                 "inject=select,pselect6:signal=SIGTSTP:when=1..2"}));
+    PrevistoDaContatti s;
+    struct termios prima = t.normali();
+    fino_alla_pausa(t, s);
+    // strace, the job's first process, does not stop: its trace tells
+    auto fermate = [&](int quante_attese) {
+        aspetta_che(
+            [&] {
+                if (quante(leggi(traccia), "--- stopped by SIGTSTP") == quante_attese)
+                    return Sguardo{true};
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return Sguardo{};
+            },
+            [&](bool) { return "not stopped " + std::to_string(quante_attese) + " time(s)"; });
+    };
+
+    t.digita("\x1b"); // the first byte of an arrow key
+    fermate(1);
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()))
+        << "stopped with the pause's settings";
+    t.altro_in_primo_piano(); // the shell takes the terminal back, then bg
+    t.in_sfondo();
+    fermate(2);
+
+    t.stty();
+    t.stty_senza_eco();
+    prima = senza_eco(dopo_stty(prima));
+    t.digita("[A"); // the rest of the key, unseen now
+    t.in_primo_piano();
+    s.ripresa();
+    t.aspetta(s.atteso() + "\r\n" + cancella() +
+                  crlf(testo_fino_a("nome 1").substr(inizio_secondo_schermo())),
+              Lettura::input);
+    EXPECT_TRUE(stesse_impostazioni(prima, t.impostazioni()))
+        << "not the settings typed at the shell";
 }
 
 // A job left in the background by a script that has ended (an orphaned
