@@ -202,7 +202,8 @@ TEST_P(LaGuida, MostraLaSchermataCheSiVede)
         << CONTATTI_GUIDA << ", part 'Che cosa si incontra': screen " << GetParam().blocco
         << " is missing";
     Terminale t;
-    for (const auto& [punto, tasti] : GetParam().tasti) {
+    for (const auto& passo : GetParam().tasti) {
+        const Punto& punto = passo.first; // not a binding: the lambdas below capture it
         // the prompt as written where the program waits: one of its texts, or the pause's
         const std::string invito_ = crlf(testo(punto));
         aspetta_che(
@@ -214,7 +215,7 @@ TEST_P(LaGuida, MostraLaSchermataCheSiVede)
                 return Sguardo{li && t.dorme_leggendo(), t.niente_piu(), visto};
             },
             [&](bool) { return "the program never waited at '" + punto + "'"; });
-        t.digita(tasti);
+        t.digita(passo.second);
     }
     const auto atteso = senza_spazi_in_fondo(schermate[GetParam().blocco]);
     std::vector<std::string> visto;
