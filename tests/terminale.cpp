@@ -96,10 +96,11 @@ struct Evento {
 // and its end through `eventi`, and takes 'f' (fg), 'b' (bg), 's' (stty),
 // 'e' (stty -echo), 'p' (another job in the foreground) and 'r' (the
 // terminal handed back as it is, and a continue) on `comandi`.
+// Once it has carried out a command it says so on `fatti`, a byte each.
 // After the job's end it stays, as the terminal's session leader, until it
 // is killed.
 [[noreturn]] void shell(const Opzioni& o, int slave, int input, int out, int err, int eventi,
-                        int comandi)
+                        int comandi, int fatti)
 {
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
@@ -146,21 +147,21 @@ struct Evento {
         if (poll(&p, 1, 2) > 0 && read(comandi, &comando, 1) == 1) {
             if (comando == 'p') {
                 tcsetpgrp(slave, getpgrp());
-                continue;
-            }
-            if (comando == 's' || comando == 'e') {
+            } else if (comando == 's' || comando == 'e') {
                 normali = comando == 's' ? dopo_stty(normali) : senza_eco(normali);
                 editor = da_editor(normali);
                 tcsetattr(slave, TCSANOW, &editor);
-                continue;
+            } else {
+                if (comando == 'f') {
+                    tcsetattr(slave, TCSANOW, &normali);
+                    tcsetpgrp(slave, figlio);
+                }
+                if (comando == 'r')
+                    tcsetpgrp(slave, figlio); // the settings as they are
+                kill(-figlio, SIGCONT);
             }
-            if (comando == 'f') {
-                tcsetattr(slave, TCSANOW, &normali);
-                tcsetpgrp(slave, figlio);
-            }
-            if (comando == 'r')
-                tcsetpgrp(slave, figlio); // the settings as they are
-            kill(-figlio, SIGCONT);
+            if (write(fatti, &comando, 1) != 1)
+                _exit(1);
         }
     }
 }
@@ -196,12 +197,13 @@ Terminale::Terminale(const Opzioni& o)
             lseek(input, 0, SEEK_SET) != 0)
             throw std::runtime_error("writing the input file");
     }
-    int out[2] = {-1, -1}, err[2], ev[2], cmd[2];
+    int out[2] = {-1, -1}, err[2], ev[2], cmd[2], fatti[2];
     if (o.uscita_su_tubo)
         tubo_nuovo(out);
     tubo_nuovo(err);
     tubo_nuovo(ev);
     tubo_nuovo(cmd);
+    tubo_nuovo(fatti);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
 
@@ -214,10 +216,10 @@ Terminale::Terminale(const Opzioni& o)
             _exit(1);
         // the shell does not exec: drop the test's ends, or the terminal
         // and the pipes would outlive their closing
-        for (int fd : {master_, out[0], err[0], ev[0], cmd[1]})
+        for (int fd : {master_, out[0], err[0], ev[0], cmd[1], fatti[0]})
             if (fd >= 0)
                 close(fd);
-        shell(o, slave_, input, out[1], err[1], ev[1], cmd[0]);
+        shell(o, slave_, input, out[1], err[1], ev[1], cmd[0], fatti[1]);
     });
 
     if (input >= 0)
@@ -227,7 +229,10 @@ Terminale::Terminale(const Opzioni& o)
     close(err[1]);
     close(ev[1]);
     close(cmd[0]);
+    close(fatti[1]);
     comandi_ = cmd[1];
+    fatti_ = fatti[0];
+    senza_blocco(fatti_);
     out_ = out[0];
     err_ = err[0];
     eventi_ = ev[0];
@@ -249,7 +254,7 @@ Terminale::~Terminale()
         kill(-pid_, SIGKILL); // the whole job: strace and the program, say
     kill(shell_, SIGKILL);
     waitpid(shell_, nullptr, 0);
-    for (int fd : {master_, slave_, eventi_, comandi_, out_, err_})
+    for (int fd : {master_, slave_, eventi_, comandi_, fatti_, out_, err_})
         if (fd >= 0)
             close(fd);
 }
@@ -285,9 +290,11 @@ bool Terminale::niente_piu()
 
 bool Terminale::fermato_per_sempre(const std::vector<std::string>& del_gruppo)
 {
-    // a command the shell has yet to read may be the fg that continues it
-    int da_leggere = 0;
-    if (del_gruppo.empty() || ioctl(comandi_, FIONREAD, &da_leggere) != 0 || da_leggere > 0)
+    // a command the shell has yet to carry out may be the fg that continues it
+    char fatto[16];
+    for (ssize_t n; (n = read(fatti_, fatto, sizeof fatto)) > 0;)
+        eseguiti_ += static_cast<int>(n);
+    if (del_gruppo.empty() || eseguiti_ < inviati_)
         return false;
     // T, not t: a tracer's stop (strace's) ends when the tracer lets it go
     return std::all_of(del_gruppo.begin(), del_gruppo.end(), [](const std::string& processo) {
@@ -419,6 +426,7 @@ void Terminale::alla_shell(char comando)
 {
     if (write(comandi_, &comando, 1) != 1)
         throw std::runtime_error("the shell went away");
+    inviati_++;
 }
 
 void Terminale::riaggancia()

@@ -255,6 +255,9 @@ class Terminale : private Avviato {
     int slave_ = -1;
     int eventi_ = -1;
     int comandi_ = -1;
+    int fatti_ = -1;   // the shell's word for each command carried out
+    int inviati_ = 0;  // commands sent to the shell
+    int eseguiti_ = 0; // and carried out
     struct termios all_evento_ = {};
     struct termios normali_ = {};
     int out_ = -1;
