@@ -176,6 +176,8 @@ Terminale::Terminale(const Opzioni& o)
         throw std::runtime_error("openpty");
     nome_slave_ = nome;
     comando_ = comando(o.programma);
+    comando_.insert(comando_.end(), o.argomenti.begin(), o.argomenti.end());
+    sotto_un_comando_ = !o.davanti.empty();
     if (o.tostop) {
         struct termios t = impostazioni();
         t.c_lflag |= TOSTOP;
@@ -313,6 +315,11 @@ pid_t Terminale::del_programma()
         if (parole == comando_)
             return static_cast<pid_t>(std::stol(processo.substr(processo.rfind('/') + 1)));
     }
+    // without a command in front the job's first process is the program, or
+    // the tool it runs under (which may show another command line)
+    if (sotto_un_comando_)
+        throw std::runtime_error("the program's process is not in the job; the job\n" +
+                                 come_sta(sessione_));
     return pid_;
 }
 

@@ -243,7 +243,8 @@ class Terminale : private Avviato {
     const std::string& errori();   // standard error
     pid_t pid() const { return pid_; }
     // The process that runs the program: the job's first, or, under a
-    // command given with sotto(), the one of the job that it started.
+    // command given with sotto(), the one of the job that it started; there
+    // it throws when none is.
     pid_t del_programma();
     pid_t sessione() const { return sessione_; }
 
@@ -267,6 +268,7 @@ class Terminale : private Avviato {
     pid_t sessione_ = -1; // the job's
     std::string nome_slave_;
     std::vector<std::string> comando_; // how the program itself is started
+    bool sotto_un_comando_ = false;    // under a command given with sotto()
     std::string della_pausa_;          // the file the pause reads, as /proc names it
     bool finito_ = false;
     std::string ricevuto_;

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -471,6 +472,15 @@ INSTANTIATE_TEST_SUITE_P(
             .col_tasto("\x03"),
         Fermata{"icanon_fisso", {}}.avviata(Opzioni().fissando(0, ICANON)).col_tasto("xyz\r")),
     [](const testing::TestParamInfo<Fermata>& i) { return i.param.nome; });
+
+// Under a command of its own, a job whose program cannot be found says so,
+// rather than give the command's process in its place: a check of the
+// program's signal mask would compare the command's with itself.
+TEST(Terminale, IlProgrammaCheNonCeLoDice)
+{
+    Terminale t(Opzioni().sotto({"/bin/sh", "-c", "exec sleep 30"}));
+    EXPECT_THROW(t.del_programma(), std::runtime_error);
+}
 
 // A job started in the background reaches the pause while the shell sits at
 // its prompt, its line editor holding the terminal: the pause waits, stopped,
