@@ -18,6 +18,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -293,16 +294,33 @@ bool Terminale::niente_piu()
 bool Terminale::fermato_per_sempre(const std::vector<std::string>& del_gruppo)
 {
     // a command the shell has yet to carry out may be the fg that continues it
-    char fatto[16];
-    for (ssize_t n; (n = read(fatti_, fatto, sizeof fatto)) > 0;)
-        eseguiti_ += static_cast<int>(n);
-    if (del_gruppo.empty() || eseguiti_ < inviati_)
+    if (del_gruppo.empty() || !shell_pronta())
         return false;
     // T, not t: a tracer's stop (strace's) ends when the tracer lets it go
     return std::all_of(del_gruppo.begin(), del_gruppo.end(), [](const std::string& processo) {
         const auto campi = campi_stat(processo + "/stat");
         return !campi.empty() && campi[0] == "T";
     });
+}
+
+bool Terminale::shell_pronta()
+{
+    char fatto[16];
+    for (ssize_t n; (n = read(fatti_, fatto, sizeof fatto)) > 0;)
+        eseguiti_ += static_cast<int>(n);
+    return eseguiti_ == inviati_;
+}
+
+void Terminale::aspetta_la_shell()
+{
+    aspetta_che(
+        [&] {
+            if (shell_pronta())
+                return Sguardo{true};
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return Sguardo{};
+        },
+        [&](bool) { return "the tiny shell did not carry out its commands"; });
 }
 
 pid_t Terminale::del_programma()

@@ -215,6 +215,9 @@ class Terminale : private Avviato {
     // goes on running, in the background now.
     void altro_in_primo_piano() { alla_shell('p'); }
 
+    // Waits until the shell has carried out every command sent it.
+    void aspetta_la_shell();
+
     // The terminal handed back to the job and the job continued, its
     // settings left as they are, as a parent that is no shell does.
     void ridai_il_terminale() { alla_shell('r'); }
@@ -251,6 +254,7 @@ class Terminale : private Avviato {
   private:
     void alla_shell(char comando);
     bool fermato_per_sempre(const std::vector<std::string>& del_gruppo);
+    bool shell_pronta(); // every command sent carried out
 
     int master_ = -1;
     int slave_ = -1;

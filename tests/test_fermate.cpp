@@ -859,6 +859,7 @@ TEST(Terminale, SospesaInSfondoDopoUnCtrlZ)
     t.stty();
     t.stty_senza_eco();
     prima = senza_eco(dopo_stty(prima));
+    t.aspetta_la_shell();
     t.digita("[A"); // the rest of the key, unseen now
     t.in_primo_piano();
     s.ripresa();
