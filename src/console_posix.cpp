@@ -68,7 +68,7 @@ const char invito[] = "Premere un tasto per continuare . . . ";
 const char a_capo_riga[] = "\r\033[K";
 
 // how long each further byte of a key may take to follow the one before it
-const suseconds_t resto_del_tasto_us = 100000; // 100 ms
+const suseconds_t attesa_del_resto_us = 100000; // 100 ms
 
 // All that the pause holds; who writes it is in the note at the top.
 struct Stato {
@@ -159,10 +159,10 @@ void scrivi(int fd, const char* testo, std::size_t n)
     }
 }
 
-// Whether the terminal is ours to set: we are its foreground job, or it is
+// Whether we may set the terminal now: we are its foreground job, or it is
 // not our controlling terminal, so it has no jobs. Set from the background,
 // it would stop us (SIGTTOU).
-bool nostro()
+bool impostabile()
 {
     const pid_t primo_piano = tcgetpgrp(stato.terminale);
     return primo_piano == getpgrp() || (primo_piano < 0 && errno == ENOTTY);
@@ -195,15 +195,15 @@ bool entra_nel_modo_pausa()
 }
 
 // Puts the person's settings back, if the terminal is ours; true if it did.
-bool rimetti_della_persona() { return nostro() && imposta(stato.della_persona); }
+bool rendi_le_impostazioni() { return impostabile() && imposta(stato.della_persona); }
 
 // Puts the person's settings back for the last time: no handler touches
 // the terminal after.
-void lascia_il_terminale()
+void rendi_le_impostazioni_per_sempre()
 {
     if (stato.da_rimettere != 0) {
         stato.da_rimettere = 0;
-        rimetti_della_persona();
+        rendi_le_impostazioni();
     }
 }
 
@@ -274,7 +274,7 @@ void cattura_segnali(const sigset_t& gestiti)
 }
 
 // Puts back the handlers found.
-void rilascia_segnali()
+void rendi_i_gestori()
 {
     for (int segnale = 1; segnale < NSIG; segnale++)
         if (stato.catturato[segnale])
@@ -296,7 +296,7 @@ void aspetta_il_primo_piano()
     sigemptyset(&solo_ttou);
     sigaddset(&solo_ttou, SIGTTOU);
     sigprocmask(SIG_UNBLOCK, &solo_ttou, &maschera);
-    while (!nostro() && tcsetpgrp(stato.terminale, getpgrp()) != 0 && errno == EINTR) {
+    while (!impostabile() && tcsetpgrp(stato.terminale, getpgrp()) != 0 && errno == EINTR) {
     }
     sigprocmask(SIG_SETMASK, &maschera, nullptr);
     sigaction(SIGTTOU, &prima, nullptr);
@@ -330,7 +330,7 @@ bool prendi_il_terminale(int fd, Attesa& attesa)
 
     const sigset_t gestiti = tutti_i_gestiti();
     sigprocmask(SIG_BLOCK, &gestiti, &stato.maschera); // no stop finds it half set
-    if (!nostro() || tcgetattr(fd, &stato.della_persona) != 0) {
+    if (!impostabile() || tcgetattr(fd, &stato.della_persona) != 0) {
         sigprocmask(SIG_SETMASK, &stato.maschera, nullptr);
         return false;
     }
@@ -358,8 +358,8 @@ void rendi_il_terminale()
 {
     const sigset_t gestiti = tutti_i_gestiti();
     sigprocmask(SIG_BLOCK, &gestiti, nullptr);
-    lascia_il_terminale();
-    rilascia_segnali();
+    rendi_le_impostazioni_per_sempre();
+    rendi_i_gestori();
     sigprocmask(SIG_SETMASK, &stato.maschera, nullptr); // what came meanwhile takes its course
     scrivi(stato.terminale, "\n", 1);
 }
@@ -382,7 +382,7 @@ bool leggi_byte(int fd, unsigned char& byte)
 int guarda_la_coda(int fd)
 {
     const suseconds_t passo_us = 5000;
-    for (suseconds_t atteso_us = 0; atteso_us < resto_del_tasto_us; atteso_us += passo_us) {
+    for (suseconds_t atteso_us = 0; atteso_us < attesa_del_resto_us; atteso_us += passo_us) {
         int in_coda = 0;
         if (ioctl(fd, FIONREAD, &in_coda) != 0)
             return -1;
@@ -403,7 +403,7 @@ int pronto(int fd)
     if (fd >= FD_SETSIZE) {
         // beyond what select() can watch (a parent that leaked descriptors)
         struct pollfd attesa = {fd, POLLIN, 0};
-        const int n = poll(&attesa, 1, static_cast<int>(resto_del_tasto_us / 1000));
+        const int n = poll(&attesa, 1, static_cast<int>(attesa_del_resto_us / 1000));
         if (n > 0 && (attesa.revents & POLLNVAL) != 0)
             return guarda_la_coda(fd);
         return n > 0 && (attesa.revents & (POLLIN | POLLHUP | POLLERR)) == 0 ? 0 : n;
@@ -412,7 +412,7 @@ int pronto(int fd)
     FD_ZERO(&pronti);
     FD_SET(fd, &pronti);
     struct timeval attesa = {};
-    attesa.tv_usec = resto_del_tasto_us;
+    attesa.tv_usec = attesa_del_resto_us;
     return select(fd + 1, &pronti, nullptr, nullptr, &attesa);
 }
 
@@ -531,7 +531,7 @@ void dopo_la_ripresa()
 extern "C" void alla_fine(int segnale)
 {
     const int errno_salvato = errno; // should the signal let us go on after all
-    lascia_il_terminale();
+    rendi_le_impostazioni_per_sempre();
     // End by the same signal, as the program would have without us: it is
     // blocked in here, so the end comes as this handler returns.
     struct sigaction predefinita = {};
@@ -549,7 +549,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
     const int errno_salvato = errno;
     // stopped, the terminal is the shell's; in the background it already
     // is, and a Ctrl-Z seen before still holds
-    if (stato.da_rimettere != 0 && rimetti_della_persona())
+    if (stato.da_rimettere != 0 && rendi_le_impostazioni())
         stato.fermata_vista = true;
 
     // A continue already waiting (blocked in here) means a stop came and went
@@ -576,7 +576,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
 
     // Continued: wait as before. SIGCONT's handler, held back until we
     // return, does the same; this covers an orphaned job, which never stops.
-    if (stato.da_rimettere != 0 && nostro())
+    if (stato.da_rimettere != 0 && impostabile())
         dopo_la_ripresa();
     errno = errno_salvato;
 }
@@ -588,7 +588,7 @@ extern "C" void alla_sospensione(int /*segnale*/)
 extern "C" void alla_ripresa(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    if (stato.da_rimettere != 0 && nostro()) {
+    if (stato.da_rimettere != 0 && impostabile()) {
         dopo_la_ripresa();
         if (stato.muto)
             scrivi(stato.terminale, "\r", 1);
