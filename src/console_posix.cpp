@@ -11,6 +11,7 @@
 //   before the handlers are in place or with the handled signals blocked;
 //   while a key is awaited only the handlers write it, and they block one
 //   another. The wait itself reads `continuato` alone, a sig_atomic_t.
+//   So plain fields are safe: no two hands ever touch them at once.
 // - Blocked. The handled signals, from reading the person's settings to
 //   putting them back, but for the wait; SIGCONT is let through for the
 //   wait even where the program was started with it blocked. The mask
@@ -37,9 +38,8 @@
 // - Limits. SIGKILL cannot be caught, nor can the two signals the C library
 //   keeps for itself (32 and 33 on Linux): at the pause they end the
 //   program with the terminal left in the pause's mode, unless the shell
-//   puts it back. A SIGCONT left pending
-//   from before the pause arrives as the wait starts and writes the prompt
-//   again.
+//   puts it back. A SIGCONT left pending from before the pause arrives as
+//   the wait starts and writes the prompt again.
 //
 // Windows has a file of its own (console_windows.cpp): this one compiles to
 // nothing there, so that every file of src/ can be built on either.
