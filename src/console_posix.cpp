@@ -100,6 +100,8 @@ bool terminale_muto()
     return term != nullptr && std::strcmp(term, "dumb") == 0;
 }
 
+// --- The pause's steps ------------------------------------------------------
+
 // The steps of a pause, in the order it takes them.
 int il_terminale(bool& aperto);
 bool prendi_il_terminale(int fd, Attesa& attesa);
@@ -133,6 +135,8 @@ void pausa()
 }
 
 namespace {
+
+// --- The settings -----------------------------------------------------------
 
 // Sets the terminal; again if a stop and a continue interrupt the call.
 bool imposta(const struct termios& impostazioni)
@@ -207,6 +211,8 @@ void rendi_le_impostazioni_per_sempre()
     }
 }
 
+// --- The signals ------------------------------------------------------------
+
 extern "C" void alla_fine(int segnale);
 extern "C" void alla_sospensione(int segnale);
 extern "C" void alla_ripresa(int segnale);
@@ -280,6 +286,8 @@ void rendi_i_gestori()
         if (stato.catturato[segnale])
             sigaction(segnale, &stato.precedenti[segnale], nullptr);
 }
+
+// --- Taking the terminal and giving it back ---------------------------------
 
 // In the background, waits stopped (SIGTTOU) until fg, so the settings taken
 // are those the shell gives its foreground jobs, not its line editor's.
@@ -363,6 +371,8 @@ void rendi_il_terminale()
     sigprocmask(SIG_SETMASK, &stato.maschera, nullptr); // what came meanwhile takes its course
     scrivi(stato.terminale, "\n", 1);
 }
+
+// --- The wait for a key -----------------------------------------------------
 
 // One byte from the terminal; false once it has gone away or failed.
 bool leggi_byte(int fd, unsigned char& byte)
@@ -462,6 +472,8 @@ void aspetta_un_tasto(int fd, Attesa attesa)
     if (attesa == Attesa::tasto && leggi_byte(fd, primo))
         resto_del_tasto(primo, byte_seguente, &fd);
 }
+
+// --- Stops and continues, and the end by a signal ---------------------------
 
 // How many of the flags are set.
 int quanti(tcflag_t flag)
