@@ -330,7 +330,11 @@ pid_t Terminale::del_programma()
         std::vector<std::string> parole;
         for (std::string parola; std::getline(in, parola, '\0');)
             parole.push_back(parola);
-        if (parole == comando_)
+        // a tool's own first word may differ: Debian's valgrind runs valgrind.bin
+        const bool suo = parole.size() == comando_.size() && !parole.empty() &&
+                         (comando_.size() > 1 || parole[0] == comando_[0]) &&
+                         std::equal(parole.begin() + 1, parole.end(), comando_.begin() + 1);
+        if (suo)
             return static_cast<pid_t>(std::stol(processo.substr(processo.rfind('/') + 1)));
     }
     // without a command in front the job's first process is the program, or
