@@ -149,9 +149,9 @@ struct Fermata {
 
 void PrintTo(const Fermata& f, std::ostream* os) { *os << f.nome; }
 
-class FermateAllaPausa : public testing::TestWithParam<Fermata> {};
+class LaPausa : public testing::TestWithParam<Fermata> {};
 
-TEST_P(FermateAllaPausa, LaPausaRiprendeComePrima)
+TEST_P(LaPausa, RiprendeComePrima)
 {
     const Fermata& f = GetParam();
     const std::optional<struct termios>& fissate = f.opzioni.fissate;
@@ -311,7 +311,7 @@ const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azion
 const Opzioni script = Opzioni().come_in_uno_script();
 
 INSTANTIATE_TEST_SUITE_P(
-    Fermate, FermateAllaPausa,
+    Fermate, LaPausa,
     testing::Values(
         Fermata{"ctrl_z", {{ctrl_z, SIGTSTP}, {fg}}},
         Fermata{"due_volte_ctrl_z", {{ctrl_z, SIGTSTP}, {fg}, {ctrl_z, SIGTSTP}, {fg}}},

@@ -26,9 +26,9 @@ struct Fine {
 
 void PrintTo(const Fine& f, std::ostream* os) { *os << f.nome; }
 
-class SegnaliAllaPausa : public testing::TestWithParam<Fine> {};
+class IlSegnale : public testing::TestWithParam<Fine> {};
 
-TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
+TEST_P(IlSegnale, RimetteIlTerminale)
 {
     const Fine& f = GetParam();
     if (!f.opzioni.davanti.empty() && f.opzioni.davanti[0].empty())
@@ -57,7 +57,7 @@ TEST_P(SegnaliAllaPausa, RimettonoIlTerminale)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Segnali, SegnaliAllaPausa,
+    Segnali, IlSegnale,
     testing::Values(
         Fine{"ctrl_c", "\x03", SIGINT}, Fine{"ctrl_backslash", "\x1c", SIGQUIT},
         Fine{"sigterm", "", SIGTERM}, Fine{"sighup", "", SIGHUP},

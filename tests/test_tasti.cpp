@@ -316,7 +316,7 @@ std::vector<TastoAllaPausa> tasti_per_modo()
     const ModoDiAttesa attese[] = {
         {"", Opzioni()},
         {"come_su_macos_", Opzioni().come_su_macos()},
-        {"oltre_fd_setsize_come_su_macos_", Opzioni().dal_descrittore(FD_SETSIZE).come_su_macos()},
+        {"oltre_fd_setsize_macos_", Opzioni().dal_descrittore(FD_SETSIZE).come_su_macos()},
     };
     const ModoDiAttesa avvii[] = {
         {"senza_terminale_di_controllo_", Opzioni().in_sessione_propria()},
@@ -332,9 +332,9 @@ std::vector<TastoAllaPausa> tasti_per_modo()
     return tabella;
 }
 
-class TastiAllaPausa : public testing::TestWithParam<TastoAllaPausa> {};
+class UnTasto : public testing::TestWithParam<TastoAllaPausa> {};
 
-TEST_P(TastiAllaPausa, NonLascianoNulla)
+TEST_P(UnTasto, NonLasciaNulla)
 {
     const Tasto& tasto = GetParam().tasto;
     const Opzioni& o = GetParam().modo.avvio;
@@ -362,7 +362,7 @@ TEST_P(TastiAllaPausa, NonLascianoNulla)
     t.aspetta(s.atteso(), Lettura::input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasti, TastiAllaPausa, testing::ValuesIn(tasti_per_modo()),
+INSTANTIATE_TEST_SUITE_P(Tasti, UnTasto, testing::ValuesIn(tasti_per_modo()),
                          [](const testing::TestParamInfo<TastoAllaPausa>& i) {
                              return i.param.modo.nome + i.param.tasto.nome;
                          });
