@@ -65,14 +65,16 @@ std::vector<std::vector<std::string>> blocchi(const std::string& file, const std
     return trovati;
 }
 
-// What a block shows typed: the text after each prompt of a contact.
-std::vector<std::string> risposte(const std::vector<std::string>& blocco)
+// What a block shows typed: the text after each prompt of a contact, the
+// first screen's prompts or the array's (`dell_array`), each as its texts
+// name it.
+std::vector<std::string> risposte(const std::vector<std::string>& blocco, bool dell_array)
 {
     std::vector<std::string> r;
     for (const auto& riga : blocco)
         for (const char* punto : {"nome", "cognome", "eta", "telefono"}) {
             // the prompt as its line shows it, without the line ends before it
-            std::string invito = testo(punto);
+            std::string invito = testo(std::string(punto) + (dell_array ? "_array" : ""));
             invito.erase(0, invito.find_first_not_of('\n'));
             if (riga.rfind(invito, 0) == 0)
                 r.push_back(riga.substr(invito.size()));
@@ -107,7 +109,7 @@ TEST_P(IlDialogo, ComeLoMostraIlProgramma)
     const auto blocchi_ = blocchi(file, GetParam().parte);
     const std::string dove = file + ", part '" + GetParam().parte + "'";
     ASSERT_EQ(blocchi_.size(), 2u) << dove << " shows two screens";
-    const auto primo = risposte(blocchi_[0]), secondo = risposte(blocchi_[1]);
+    const auto primo = risposte(blocchi_[0], false), secondo = risposte(blocchi_[1], true);
     ASSERT_EQ(primo.size(), 4u) << dove << ": the first screen shows four answers, "
                                 << "each after its prompt's ' : '";
     ASSERT_EQ(secondo.size(), 4u) << dove << ": the second screen shows the first "
