@@ -42,25 +42,42 @@ const std::string& testo(const std::string& nome)
 
 int contatti_nell_array() { return std::stoi(testo("contatti")); }
 
+const std::vector<Pezzo>& pezzi()
+{
+    static const auto elenco = [] {
+        std::vector<Pezzo> p;
+        auto pezzo = [&](const std::string& nome, const Punto& punto = "") {
+            p.push_back({nome, testo(nome), punto});
+        };
+        pezzo("banner");
+        for (const char* punto : {"nome", "cognome", "eta", "telefono"})
+            pezzo(punto, punto);
+        pezzo("fine_del_primo");
+        pezzo("banner_array");
+        for (int n = 1; n <= contatti_nell_array(); n++) {
+            const std::string num = std::to_string(n);
+            pezzo("contatto");
+            p.push_back({"the contact's number after 'contatto'", num, ""});
+            p.push_back({"the line end after the contact's number", "\n", ""});
+            for (const std::string punto : {"nome", "cognome", "eta", "telefono"})
+                pezzo(punto + "_array", punto + " " + num);
+        }
+        return p;
+    }();
+    return elenco;
+}
+
 const std::vector<std::pair<Punto, std::string>>& tappe()
 {
     static const auto elenco = [] {
         std::vector<std::pair<Punto, std::string>> t;
-        std::string scritto = testo("banner");
-        auto tappa = [&](const Punto& p, const std::string& aggiunta) {
-            scritto += aggiunta;
-            t.emplace_back(p, scritto);
-        };
-        for (const char* p : {"nome", "cognome", "eta", "telefono"})
-            tappa(p, testo(p));
-        scritto += testo("fine_del_primo") + testo("banner_array");
-        for (int n = 1; n <= contatti_nell_array(); n++) {
-            const std::string num = std::to_string(n);
-            scritto += testo("contatto") + num + "\n";
-            for (const std::string p : {"nome", "cognome", "eta", "telefono"})
-                tappa(p + " " + num, testo(p + "_array"));
+        std::string scritto;
+        for (const Pezzo& p : pezzi()) {
+            scritto += p.testo;
+            if (!p.punto.empty())
+                t.emplace_back(p.punto, scritto);
         }
-        tappa("fine", "");
+        t.emplace_back("fine", scritto);
         return t;
     }();
     return elenco;

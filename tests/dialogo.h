@@ -21,6 +21,17 @@ int contatti_nell_array();
 // screen, "nome 1" ... "telefono 5" on the second, and "fine" once it has ended.
 using Punto = std::string;
 
+// The text of a run piece by piece, in the order the program writes it:
+// each a text of tests/testi.txt by its name (a contact's number and the
+// line end after it, by what they are), and the point the program then
+// waits at, if any.
+struct Pezzo {
+    std::string nome;
+    std::string testo;
+    Punto punto;
+};
+const std::vector<Pezzo>& pezzi();
+
 // The points in order, each with the text written up to it; the last is "fine".
 const std::vector<std::pair<Punto, std::string>>& tappe();
 

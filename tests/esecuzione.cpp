@@ -359,14 +359,14 @@ void Avviato::raccogli(int attesa_ms)
 }
 
 Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
-                       const std::vector<std::string>& ambiente)
+                       const std::vector<std::string>& ambiente, const std::string& programma)
 {
     int in[2], out[2], err[2];
     tubo_nuovo(in);
     tubo_nuovo(out);
     tubo_nuovo(err);
 
-    std::vector<std::string> parole = comando();
+    std::vector<std::string> parole = comando(programma);
     parole.insert(parole.end(), argomenti.begin(), argomenti.end());
     std::vector<std::string> amb = ambiente;
     if (amb.empty())

@@ -157,10 +157,12 @@ class Avviato {
 
 class Esecuzione : private Avviato {
   public:
-    // Starts the program in a session of its own, so it has no controlling
-    // terminal and its pause never waits.
+    // Starts the program (or `programma`, another build of it) in a
+    // session of its own, so it has no controlling terminal and its pause
+    // never waits.
     explicit Esecuzione(const std::vector<std::string>& argomenti = {},
-                        const std::vector<std::string>& ambiente = {});
+                        const std::vector<std::string>& ambiente = {},
+                        const std::string& programma = "");
     ~Esecuzione();
     Esecuzione(const Esecuzione&) = delete;
     Esecuzione& operator=(const Esecuzione&) = delete;
