@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -216,15 +217,53 @@ void aspetta_che(const std::function<Sguardo()>& guarda,
     throw std::runtime_error(perche(false));
 }
 
+namespace {
+
+// A process's state as a person reads it, from its letter in /proc.
+std::string stato_a_parole(const std::string& lettera)
+{
+    static const std::map<std::string, std::string> parole = {{"R", "running"},
+                                                              {"S", "asleep"},
+                                                              {"D", "asleep, uninterruptibly"},
+                                                              {"T", "stopped"},
+                                                              {"t", "stopped by a tracer"},
+                                                              {"Z", "ended, not yet reaped"},
+                                                              {"X", "gone"}};
+    const auto trovato = parole.find(lettera);
+    return trovato != parole.end() ? trovato->second : "in state " + lettera;
+}
+
+// The name of a system call this machine's processes wait in, where it is
+// one of those the program and the tests make (numbers as on x86-64).
+std::string chiamata_a_parole(const std::string& numero)
+{
+#if defined(__x86_64__)
+    static const std::map<std::string, std::string> nomi = {
+        {"0", "read"},       {"1", "write"},   {"7", "poll"},     {"23", "select"},
+        {"35", "nanosleep"}, {"61", "wait4"},  {"202", "futex"},  {"230", "clock_nanosleep"},
+        {"270", "pselect6"}, {"271", "ppoll"}, {"247", "waitid"}, {"234", "tgkill"}};
+    const auto trovato = nomi.find(numero);
+    if (trovato != nomi.end())
+        return "system call " + numero + " (" + trovato->second + ")";
+#endif
+    if (numero == "running")
+        return "no system call";
+    return "system call " + numero;
+}
+
+} // namespace
+
 std::string come_sta(pid_t sessione)
 {
     std::string descrizione;
     for (const std::string& processo : processi_della_sessione(sessione)) {
         const auto campi = campi_stat(processo + "/stat");
-        std::string chiamata;
+        std::string chiamata, nome;
         std::getline(std::ifstream(processo + "/syscall"), chiamata);
-        descrizione += processo + ": " + (campi.empty() ? "?" : campi[0]) + ", in " +
-                       chiamata.substr(0, chiamata.find(' ', chiamata.find(' ') + 1)) + "\n";
+        std::getline(std::ifstream(processo + "/comm"), nome);
+        descrizione += processo + " (" + nome +
+                       "): " + (campi.empty() ? "gone" : stato_a_parole(campi[0])) + ", in " +
+                       chiamata_a_parole(chiamata.substr(0, chiamata.find(' '))) + "\n";
     }
     return descrizione;
 }

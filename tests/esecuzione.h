@@ -123,8 +123,8 @@ struct Sguardo {
 void aspetta_che(const std::function<Sguardo()>& guarda,
                  const std::function<std::string(bool fermo)>& perche);
 
-// What each process of a session is doing, for a failure's message: its
-// state and the system call it is in.
+// What each process of a session is doing, for a failure's message, in
+// words: its name, its state and the system call it waits in.
 std::string come_sta(pid_t sessione);
 
 // What both ways of running the program share: a process started, and the
