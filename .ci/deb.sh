@@ -6,9 +6,10 @@
 #   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti
 # A package for another architecture is installed with that architecture
 # added to dpkg for the while, and its program run under qemu-user. Needs
-# root, dpkg, dpkg-dev, lintian, and the build's C++ compiler (its cache
-# names a cross one's prefix), which it asks what it links; whatever
-# happens, the package and the architecture are taken away again.
+# root, dpkg, lintian, CMake (the version, from the changelog), and the
+# build's C++ compiler (its cache names a cross one's prefix), which it
+# asks what it links; whatever happens, the package and the architecture
+# are taken away again.
 source "$(dirname "$0")/comune.sh"
 deb=$(realpath "$1")
 costruito=$(realpath "$2")

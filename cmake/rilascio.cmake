@@ -14,7 +14,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.21)
 endif()
 set(CONTATTI_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../pacchetti/changelog)
-if(CMAKE_SCRIPT_MODE_FILE AND DEFINED CHANGELOG) # another changelog, for CI's table of dates
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED CHANGELOG) # another changelog, for the suite's table of dates
   set(CONTATTI_CHANGELOG ${CHANGELOG})
 endif()
 get_filename_component(CONTATTI_CHANGELOG ${CONTATTI_CHANGELOG} ABSOLUTE)
