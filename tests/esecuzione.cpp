@@ -369,6 +369,16 @@ void Avviato::tubo_nuovo(int fd[2])
 
 void Avviato::senza_blocco(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+void non_avviato(const char* programma)
+{
+    const std::string perche =
+        "execve " + std::string(programma) + ": " + std::strerror(errno) + "\n";
+    if (write(STDERR_FILENO, perche.data(), perche.size()) < 0) {
+        // nothing more to say it with
+    }
+    _exit(127);
+}
+
 pid_t Avviato::avvia(const std::function<void()>& figlio)
 {
     const pid_t pid = fork();
@@ -418,12 +428,14 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     }
     std::vector<char*> argv = per_exec(parole), envp = per_exec(amb);
 
+    avviata_ = std::chrono::steady_clock::now();
     pid_ = avvia([&] {
         setsid(); // no controlling terminal
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
         execve(argv[0], argv.data(), envp.data());
+        non_avviato(argv[0]);
     });
     close(in[0]);
     close(out[1]);
@@ -456,6 +468,8 @@ void Esecuzione::controlla_fine()
 {
     if (!finita_ && waitpid(pid_, &stato_, WNOHANG) == pid_) {
         finita_ = true;
+        durata_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - avviata_);
         // it is gone, so all it wrote is in the pipes; under wine others may
         // hold their write ends a while longer, so take no end of file for it
         raccogli(0);

@@ -127,6 +127,10 @@ void aspetta_che(const std::function<Sguardo()>& guarda,
 // words: its name, its state and the system call it waits in.
 std::string come_sta(pid_t sessione);
 
+// In a child that could not exec `programma`: says why on standard error,
+// then ends with status 127, as a shell does.
+[[noreturn]] void non_avviato(const char* programma);
+
 // What both ways of running the program share: a process started, and the
 // ends of the pipes (and of the terminal) it writes to, read without
 // blocking, each into a text of its own.
@@ -187,6 +191,8 @@ class Esecuzione : private Avviato {
     const std::string& errori() const { return errori_; }
     bool finita() const { return finita_; }
     int stato() const { return stato_; } // as from waitpid
+    // from its start to its end, once it has ended
+    std::chrono::milliseconds durata() const { return durata_; }
 
   private:
     void controlla_fine();
@@ -202,6 +208,8 @@ class Esecuzione : private Avviato {
     std::string errori_;
     bool finita_ = false;
     int stato_ = 0;
+    std::chrono::steady_clock::time_point avviata_;
+    std::chrono::milliseconds durata_{0};
 };
 
 #endif

@@ -90,7 +90,7 @@ struct Evento {
             putenv(const_cast<char*>(variabile.c_str()));
     std::vector<char*> argv = per_exec(parole);
     execv(argv[0], argv.data());
-    _exit(127);
+    non_avviato(argv[0]);
 }
 
 // The shell: leads the session, owns the terminal, reports the job's stops

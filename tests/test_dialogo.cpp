@@ -207,15 +207,22 @@ TEST_P(Dialogo, AttendeDoveDeve)
     auto uscita_fino_a_qui = [&](const std::string& uscita) {
         return uscita_fino_a(uscita, qui_attende);
     };
-    // how it ended and what it wrote to standard error, to tell the
-    // program's end from a start that failed
+    // how and when it ended and what it wrote to standard error, to tell
+    // the program's end from a start that failed
     auto finita_prima = [&] {
         const int s = e.stato();
-        return "it ended before " + qui_attende +
+        const bool zero_e_niente = WIFEXITED(s) && WEXITSTATUS(s) == 0 && e.uscita().empty();
+        return "it ended " + std::to_string(e.durata().count()) + " ms after its start, before " +
+               qui_attende +
                (WIFEXITED(s) ? " with status " + std::to_string(WEXITSTATUS(s))
                              : " by signal " + std::to_string(WTERMSIG(s))) +
-               ", standard error '" + e.errori() +
-               "': " + differenza(testo_di(qui_attende), e.uscita());
+               ", standard error '" + e.errori() + "'" +
+               (*bersaglio.wine != '\0' && zero_e_niente
+                    ? " (under wine, status 0 with nothing written is wine's loader leaving "
+                      "because it lost its wineserver as the program started: not the "
+                      "program's doing)"
+                    : "") +
+               ": " + differenza(testo_di(qui_attende), e.uscita());
     };
     ASSERT_TRUE(e.aspetta(uscita_fino_a_qui, testo_di(qui_attende))) << finita_prima();
 
