@@ -369,6 +369,10 @@ void Avviato::tubo_nuovo(int fd[2])
 
 void Avviato::senza_blocco(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+namespace {
+const bool stampa_installata = (stampa_del_banco(), true);
+} // namespace
+
 void non_avviato(const char* programma)
 {
     const std::string perche =

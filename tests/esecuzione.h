@@ -127,6 +127,10 @@ void aspetta_che(const std::function<Sguardo()>& guarda,
 // words: its name, its state and the system call it waits in.
 std::string come_sta(pid_t sessione);
 
+// Puts the harness's way of printing its failures in place of gtest's
+// (tests/stampa.cpp); done before main in every program that links it.
+void stampa_del_banco();
+
 // In a child that could not exec `programma`: says why on standard error,
 // then ends with status 127, as a shell does.
 [[noreturn]] void non_avviato(const char* programma);
