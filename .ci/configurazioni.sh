@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The ways a newcomer, a packager or a maintainer configures it: without
-# GoogleTest; for a system that is not Linux; a plain configure naming no build type (a release build, every
-# protection, the packages); a build type named, kept; Ninja Multi-Config,
-# plainly built and with each usual build type; the next release made as
-# the notes say, in a clone, committed, then checked written once and its
-# packages checked; work after it (UNRELEASED) packaged as neither release:
+# GoogleTest; for a system that is not Linux; a plain configure naming no
+# build type (a release build, every protection, the packages); a build
+# type named, kept; Ninja Multi-Config, plainly built and with each usual
+# build type; the next release made as the notes say, in a clone,
+# committed, then checked written once and its packages checked; work
+# after it (UNRELEASED) packaged as neither release:
 #   .ci/configurazioni.sh
 # Needs what a build with its packages needs (a C++ compiler, CMake, gzip,
 # dpkg-deb and dpkg-architecture: dpkg and dpkg-dev), Ninja, git, and what
