@@ -155,32 +155,30 @@ INSTANTIATE_TEST_SUITE_P(Documenti, IlDialogo,
                              return p.index == 0 ? std::string("readme") : std::string("leggimi");
                          });
 
-// The text a terminal has been sent since the program last cleared it, as
-// lines without their trailing blanks (a document's code block has none it
-// can be trusted with).
-std::vector<std::string> dall_ultima_pulizia(const std::string& ricevuto)
-{
-    const std::size_t dopo = ricevuto.rfind(cancella());
-    std::string testo =
-        dopo == std::string::npos ? ricevuto : ricevuto.substr(dopo + cancella().size());
-    std::vector<std::string> righe;
-    std::size_t inizio = 0;
-    for (;;) {
-        const std::size_t fine = testo.find("\r\n", inizio);
-        std::string riga = testo.substr(inizio, fine - inizio);
-        riga.erase(riga.find_last_not_of(' ') + 1);
-        righe.push_back(riga);
-        if (fine == std::string::npos)
-            return righe;
-        inizio = fine + 2;
-    }
-}
-
+// Lines without their trailing blanks: a document's code block has none
+// it can be trusted with.
 std::vector<std::string> senza_spazi_in_fondo(std::vector<std::string> righe)
 {
     for (auto& riga : righe)
         riga.erase(riga.find_last_not_of(' ') + 1);
     return righe;
+}
+
+// The text a terminal has been sent since the program last cleared it, as
+// lines, those blanks aside.
+std::vector<std::string> dall_ultima_pulizia(const std::string& ricevuto)
+{
+    const std::size_t dopo = ricevuto.rfind(cancella());
+    const std::string testo =
+        dopo == std::string::npos ? ricevuto : ricevuto.substr(dopo + cancella().size());
+    std::vector<std::string> righe;
+    for (std::size_t inizio = 0;;) {
+        const std::size_t fine = testo.find("\r\n", inizio);
+        righe.push_back(testo.substr(inizio, fine - inizio));
+        if (fine == std::string::npos)
+            return senza_spazi_in_fondo(righe);
+        inizio = fine + 2;
+    }
 }
 
 // What the Italian guide shows a student will meet: each of its screens is
