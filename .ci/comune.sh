@@ -44,6 +44,10 @@ processori() {
   done
 }
 
+# The lesson's files, every file of src/, as a package holds them in `$1`:
+# one path a line.
+lezione() { (cd "$radice/src" && find . -type f | sed "s|^\.|$1|" | sort); }
+
 # readelf's name for the machine of an ELF file.
 macchina_di() { readelf -hW "$1" | sed -n 's/^ *Machine: *//p'; }
 

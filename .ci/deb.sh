@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The .deb as a person gets it: its fields, Built-Using naming what is
-# linked in, the copyright file word for word, lintian, the program the one
-# checked (the build stripped, which the suite ran through), installed, a
-# short dialogue with it, and removed, leaving nothing:
+# linked in, the copyright file word for word, the lesson's sources among
+# its examples, lintian, the program the one checked (the build stripped,
+# which the suite ran through), installed, a short dialogue with it, and
+# removed, leaving nothing:
 #   .ci/deb.sh build/contatti_<versione>_amd64.deb build/contatti
 # A package for another architecture is installed with that architecture
 # added to dpkg for the while, and its program run under qemu-user. Needs
@@ -68,10 +69,16 @@ dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | diff - <(sort <<FILE
 ./usr/share/doc/contatti/README.md
 ./usr/share/doc/contatti/changelog.gz
 ./usr/share/doc/contatti/copyright
+$(lezione ./usr/share/doc/contatti/examples)
 ./usr/share/lintian/overrides/contatti
 ./usr/share/man/man1/contatti.1.gz
 FILE
 )
+esempi=$(mktemp -d)
+dpkg-deb --fsys-tarfile "$deb" | tar -xf - -C "$esempi" ./usr/share/doc/contatti/examples
+diff -r "$esempi/usr/share/doc/contatti/examples" "$radice/src"
+rm -rf "$esempi"
+echo "the lesson's files in Debian's place for examples, as src/ holds them"
 lintian --fail-on error,warning,info,pedantic -I --pedantic "$deb"
 echo "lintian -I --pedantic: nothing but the overrides"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The .tar.gz as a person gets it: unpacked alone, its files and their
-# owners, the program the one checked (the build stripped, which the suite
-# ran through) and a short dialogue with it, the manual page read:
+# owners, the lesson's sources beside the docs, the program the one checked
+# (the build stripped, which the suite ran through) and a short dialogue
+# with it, the manual page read:
 #   .ci/tgz.sh build/contatti-<versione>-linux-x86_64.tar.gz build/contatti
 # Needs man (man-db), setsid, and what .ci/protezioni-elf.sh needs; for
 # another processor's package, its qemu-user too.
@@ -12,14 +13,18 @@ nome=$(basename "$tgz" .tar.gz)
 vuota=$(mktemp -d)
 trap 'rm -rf "$vuota"' EXIT
 tar -xzf "$tgz" -C "$vuota"
-diff <(cd "$vuota" && find . -type f | sort) - <<FILE
+diff <(cd "$vuota" && find . -type f | sort) <(sort <<FILE
 ./$nome/bin/contatti
 ./$nome/share/doc/contatti/LEGGIMI.md
 ./$nome/share/doc/contatti/LICENSE
 ./$nome/share/doc/contatti/README.md
 ./$nome/share/doc/contatti/copyright
+$(lezione "./$nome/share/doc/contatti/examples")
 ./$nome/share/man/man1/contatti.1
 FILE
+)
+diff -r "$vuota/$nome/share/doc/contatti/examples" "$radice/src"
+echo "the lesson's files as src/ holds them"
 proprietari=$(tar -tvzf "$tgz" | awk '{print $2}' | sort -u)
 [ "$proprietari" = "root/root" ] || { echo "owners: $proprietari, not root/root"; exit 1; }
 numerici=$(tar --numeric-owner -tvzf "$tgz" | awk '{print $2}' | sort -u)

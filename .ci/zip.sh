@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The .zip as a person gets it: its files, their texts in CR LF, the guide
-# as plain text, no entry naming its maker's user, the notices word for
+# as plain text, the lesson's sources in sorgenti/, no entry naming its maker's user, the notices word for
 # word, the .exe the one checked, and the .exe unpacked alone and its
 # launcher, each at a console under wine:
 #   .ci/zip.sh build-mingw/contatti-<versione>-windows-x86_64.zip build-mingw/contatti.exe
@@ -45,6 +45,10 @@ for pacchetto in mingw-w64-x86-64-dev g++-mingw-w64-x86-64-posix; do
     cmp - <(senza_righe_vuote_in_fondo <"/usr/share/doc/$pacchetto/copyright")
   echo "word for word: the notice from $pacchetto"
 done
+# the lesson's sources and its Code::Blocks project, byte for byte
+unzip -q "$zip" "*/sorgenti/*" -d "$lavoro/lezione"
+diff -r "$lavoro/lezione/$nome/sorgenti" "$radice/src"
+echo "sorgenti/: every file of src/, as it is"
 unzip -p "$zip" "*/contatti.exe" >"$lavoro/contatti.exe"
 "$radice/.ci/protezioni-exe.sh" "$costruito" "$lavoro/contatti.exe"
 (cd "$radice" && CONTATTI_TEST_ZIP="$zip" ctest --preset windows -R 'Console|Lanciatore')

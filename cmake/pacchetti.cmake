@@ -20,6 +20,11 @@ include(cmake/avvisi.cmake)
 if(avvisi_mancano)
   message(NOTICE "The packages cannot be made here: ${avvisi_mancano}")
 endif()
+# The lesson, in every package: the files of src/, all that a student reads
+# and builds (the Code::Blocks project contatti.cbp among them), and none of
+# what Code::Blocks leaves beside them when it builds there.
+file(GLOB lezione CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
+  ${PROJECT_SOURCE_DIR}/src/*.cbp)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
 # the year and the authors, as the licence names them
 if(NOT mit MATCHES "\nCopyright [(]c[)] ([^\n]+)\n")
@@ -64,6 +69,7 @@ if(WIN32)
   endif()
   install(FILES ${PROJECT_BINARY_DIR}/LEGGIMI.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
     ${PROJECT_BINARY_DIR}/avvia.cmd DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
+  install(FILES ${lezione} DESTINATION sorgenti COMPONENT zip EXCLUDE_FROM_ALL)
   if(librerie_dentro)
     list(JOIN librerie_dentro "; " dentro)
     set(testo "contatti.exe is the program contatti, under the MIT licence (LICENSE.txt).\n\
@@ -87,6 +93,7 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/contatti.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT documenti)
   install(FILES README.md LEGGIMI.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
+  install(FILES ${lezione} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT documenti)
 
   # What the program is under, in Debian's machine-readable form: its own
   # sources under the MIT licence (Expat, as the format names it); the
@@ -164,6 +171,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     DESTINATION share/man/man1 COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES README.md LEGGIMI.md ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
     DESTINATION ${doc_debian} COMPONENT debian EXCLUDE_FROM_ALL)
+  # where Debian puts a package's examples
+  install(FILES ${lezione} DESTINATION ${doc_debian}/examples COMPONENT debian EXCLUDE_FROM_ALL)
   if(CONTATTI_STATIC)
     # what lintian says of a static program depends on how it is static
     if("-static-pie" IN_LIST collegamento_statico)

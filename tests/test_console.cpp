@@ -52,8 +52,8 @@ std::set<std::string> voci(const std::string& cartella)
 }
 
 // The .zip unpacked into `dove`, a folder made in `c` (itself when empty):
-// the one folder it holds, which must hold the program, its launcher and
-// their texts, nothing else.
+// the one folder it holds, which must hold the program, its launcher,
+// their texts and the lesson's sources, nothing else.
 std::string estratto(const Cartella& c, const std::string& dove = "")
 {
     const std::string base = dove.empty() ? c.percorso() : c.percorso() + "/" + dove;
@@ -64,11 +64,11 @@ std::string estratto(const Cartella& c, const std::string& dove = "")
     if (dentro.size() != 1)
         throw std::runtime_error(lo_zip() + " does not unpack into one folder");
     const std::string cartella = base + "/" + *dentro.begin();
-    const std::set<std::string> attese = {"LEGGIMI.txt", "LICENSE.txt", "NOTICE.txt", "avvia.cmd",
-                                          "contatti.exe"};
+    const std::set<std::string> attese = {"LEGGIMI.txt", "LICENSE.txt",  "NOTICE.txt",
+                                          "avvia.cmd",   "contatti.exe", "sorgenti"};
     if (voci(cartella) != attese)
-        throw std::runtime_error(lo_zip() + " holds other files than its program, its launcher "
-                                            "and their texts");
+        throw std::runtime_error(lo_zip() + " holds other files than its program, its launcher, "
+                                            "their texts and sorgenti/");
     return cartella;
 }
 
