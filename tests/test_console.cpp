@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -211,5 +212,60 @@ INSTANTIATE_TEST_SUITE_P(Zip, Lanciatore, testing::Values("", "Cartella di Lucia
                              return *p.param == '\0' ? std::string("cartella_qualunque")
                                                      : std::string("spazio_e_accento");
                          });
+
+// What cmd writes for the lines of a batch file from `etichetta` on, up to
+// its first `pause`: each `echo TEXT` as a line TEXT, each `echo.` as an
+// empty one, as a console is sent them.
+std::string scritto_da(const std::string& file, const std::string& etichetta)
+{
+    std::ifstream in(file);
+    std::string riga;
+    std::string scritto;
+    bool dentro = false;
+    while (std::getline(in, riga)) {
+        if (!riga.empty() && riga.back() == '\r')
+            riga.pop_back();
+        if (riga == etichetta)
+            dentro = true;
+        else if (dentro && riga == "pause")
+            return scritto;
+        else if (dentro && riga == "echo.")
+            scritto += "\r\n";
+        else if (dentro && riga.rfind("echo ", 0) == 0)
+            scritto += riga.substr(5) + "\r\n";
+    }
+    throw std::runtime_error(file + ": no lines from " + etichetta + " to a pause");
+}
+
+// Opened from inside the .zip, or copied out alone, the launcher has no
+// program beside it: it says in Italian what to do, waits for a key so
+// that a double-clicked window can be read, and ends with status 1.
+TEST(LanciatoreDaSolo, DiceDiEstrarreTuttoLoZip)
+{
+    Cartella c;
+    ASSERT_FALSE(c.percorso().empty());
+    const std::string solo = c.percorso() + "/solo";
+    std::filesystem::create_directories(solo);
+    std::filesystem::copy_file(estratto(c, "zip") + "/avvia.cmd", solo + "/avvia.cmd");
+    std::string lanciatore = "Z:" + solo + "/avvia.cmd";
+    std::replace(lanciatore.begin(), lanciatore.end(), '/', '\\');
+    const std::string atteso = scritto_da(solo + "/avvia.cmd", ":manca") + pausa_di_wine;
+    ASSERT_NE(atteso.find("contatti.exe"), std::string::npos)
+        << "avvia.cmd: no word of contatti.exe";
+
+    Terminale t(Opzioni()
+                    .sotto({"/usr/bin/env", "-C", c.percorso()})
+                    .col_programma("cmd")
+                    .con_argomenti({"/c", lanciatore})
+                    .con_ambiente("WINEPREFIX=" CONTATTI_WINEPREFIX)
+                    .con_ambiente("WINEDEBUG=-all")
+                    .con_ambiente("LC_ALL=C"));
+    t.aspetta_schermata(disegna(atteso));
+    EXPECT_FALSE(t.evento(500).has_value()) << "the window closed without waiting for a key";
+    t.digita("q");
+    const int stato = t.aspetta_evento();
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 1) << "avvia.cmd without contatti.exe: not a failure";
+}
 
 } // namespace
