@@ -29,9 +29,13 @@ for testo in LEGGIMI LICENSE NOTICE; do
   fi
   if [ "$testo" = LICENSE ]; then tr -d '\r' <"$lavoro/testo.txt" | cmp - "$radice/$testo"; fi
 done
-# the guide as plain text: none of Markdown's marks, and every line of it
-# but the code blocks' fences, the headings' underlines beside it
-unzip -p "$zip" "*/LEGGIMI.txt" | tr -d '\r' >"$lavoro/leggimi.txt"
+# the guide as plain text, UTF-8 with its byte-order mark: none of
+# Markdown's marks, and every line of it but the code blocks' fences, the
+# headings' underlines beside it
+inizio=$(unzip -p "$zip" "*/LEGGIMI.txt" | head -c 3 | od -An -tx1 | tr -d ' ')
+[ "$inizio" = efbbbf ] || { echo "LEGGIMI.txt starts with $inizio, not the byte-order mark ef bb bf"; exit 1; }
+echo "LEGGIMI.txt opens with UTF-8's byte-order mark"
+unzip -p "$zip" "*/LEGGIMI.txt" | tail -c +4 | tr -d '\r' >"$lavoro/leggimi.txt"
 nega "the guide in the .zip without Markdown's marks" '\]\(|`|\*\*|^#' "$(cat "$lavoro/leggimi.txt")"
 righe=$(($(wc -l <"$radice/LEGGIMI.md") - $(grep -c '^```' "$radice/LEGGIMI.md") + $(grep -c '^### ' "$radice/LEGGIMI.md")))
 [ "$(wc -l <"$lavoro/leggimi.txt")" = "$righe" ] || { echo "the guide in the .zip: not $righe lines"; exit 1; }

@@ -2,7 +2,8 @@
 # marks they would read as noise. Headings stand alone, the top two kinds in
 # capitals, the third underlined; code blocks lose their fences and are
 # indented; links keep their text; backticks and bold marks go. Line ends
-# are Windows' own.
+# are Windows' own, and a byte-order mark opens it, so that every Notepad
+# reads it as UTF-8 (without one an older one shows "età" as "etÃ ").
 #   testo_semplice(LEGGIMI.md LEGGIMI.txt)
 function(testo_semplice md txt)
   file(READ ${md} resto)
@@ -39,7 +40,8 @@ function(testo_semplice md txt)
     endif()
   endwhile()
   string(REPLACE "\n" "\r\n" testo "${testo}")
-  file(WRITE ${txt} "${testo}")
+  string(ASCII 239 187 191 bom) # EF BB BF
+  file(WRITE ${txt} "${bom}${testo}")
 endfunction()
 
 # The headings of a piece of text outside code blocks, made plain.
