@@ -160,23 +160,28 @@ TEST(Console, ExeDelloZipAllaConsole)
 // program in the current folder or on PATH would not find it.
 class Lanciatore : public testing::TestWithParam<const char*> {};
 
+// The launcher at `percorso` started so, from `c`'s folder.
+Opzioni al_doppio_clic(const Cartella& c, const std::string& percorso)
+{
+    std::string lanciatore = "Z:" + percorso; // wine's Z: is /
+    std::replace(lanciatore.begin(), lanciatore.end(), '/', '\\');
+    return Opzioni()
+        .sotto({"/usr/bin/env", "-C", c.percorso()})
+        .col_programma("cmd")
+        .con_argomenti({"/c", lanciatore})
+        .con_ambiente("WINEPREFIX=" CONTATTI_WINEPREFIX)
+        .con_ambiente("WINEDEBUG=-all")
+        // UTF-8, so that wine can name an accented folder; the pause still
+        // speaks English
+        .con_ambiente("LC_ALL=C.UTF-8");
+}
+
 TEST_P(Lanciatore, TieneLUltimaSchermataFinoAUnTasto)
 {
     Cartella c;
     ASSERT_FALSE(c.percorso().empty());
     const std::string cartella = estratto(c, GetParam());
-    std::string lanciatore = "Z:" + cartella + "/avvia.cmd"; // wine's Z: is /
-    std::replace(lanciatore.begin(), lanciatore.end(), '/', '\\');
-
-    Terminale t(Opzioni()
-                    .sotto({"/usr/bin/env", "-C", c.percorso()})
-                    .col_programma("cmd")
-                    .con_argomenti({"/c", lanciatore})
-                    .con_ambiente("WINEPREFIX=" CONTATTI_WINEPREFIX)
-                    .con_ambiente("WINEDEBUG=-all")
-                    // UTF-8, so that wine can name the accented folder; the
-                    // pause still speaks English
-                    .con_ambiente("LC_ALL=C.UTF-8"));
+    Terminale t(al_doppio_clic(c, cartella + "/avvia.cmd"));
     Previsto a;
     a.programma_fino_a("nome");
     t.aspetta_schermata(disegna(a.atteso()));
@@ -247,19 +252,11 @@ TEST(LanciatoreDaSolo, DiceDiEstrarreTuttoLoZip)
     const std::string solo = c.percorso() + "/solo";
     std::filesystem::create_directories(solo);
     std::filesystem::copy_file(estratto(c, "zip") + "/avvia.cmd", solo + "/avvia.cmd");
-    std::string lanciatore = "Z:" + solo + "/avvia.cmd";
-    std::replace(lanciatore.begin(), lanciatore.end(), '/', '\\');
     const std::string atteso = scritto_da(solo + "/avvia.cmd", ":manca") + pausa_di_wine;
     ASSERT_NE(atteso.find("contatti.exe"), std::string::npos)
         << "avvia.cmd: no word of contatti.exe";
 
-    Terminale t(Opzioni()
-                    .sotto({"/usr/bin/env", "-C", c.percorso()})
-                    .col_programma("cmd")
-                    .con_argomenti({"/c", lanciatore})
-                    .con_ambiente("WINEPREFIX=" CONTATTI_WINEPREFIX)
-                    .con_ambiente("WINEDEBUG=-all")
-                    .con_ambiente("LC_ALL=C"));
+    Terminale t(al_doppio_clic(c, solo + "/avvia.cmd"));
     t.aspetta_schermata(disegna(atteso));
     EXPECT_FALSE(t.evento(500).has_value()) << "the window closed without waiting for a key";
     t.digita("q");
