@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The ways a newcomer, a packager or a maintainer configures it: without
-# GoogleTest; for a system that is not Linux; a plain configure naming no
-# build type (a release build, every protection, the packages); a build
-# type named, kept; Ninja Multi-Config, plainly built and with each usual
-# build type; the next release made as the notes say, in a clone,
-# committed, then checked written once and its packages checked; work
-# after it (UNRELEASED) packaged as neither release:
+# The ways a newcomer, a teacher, a packager or a maintainer configures it:
+# without GoogleTest; for a system that is not Linux; the teacher's package
+# build; a plain configure naming no build type (a release build, every
+# protection, the packages); a build type named, kept; Ninja Multi-Config,
+# plainly built and with each usual build type; the next release made as
+# the notes say, in a clone, committed, then checked written once and its
+# packages checked; work after it (UNRELEASED) packaged as neither release:
 #   .ci/configurazioni.sh
 # Needs what a build with its packages needs (a C++ compiler, CMake, gzip,
 # dpkg-deb and dpkg-architecture: dpkg and dpkg-dev), Ninja, git, and what
@@ -42,6 +42,33 @@ cmake --build --preset default >/dev/null
 ctest --preset default >ctest.log 2>&1 || { cat ctest.log; exit 1; }
 controlla "off Linux: the Linux-only tests reported skipped" "solo_su_linux\..* \(Skipped\)" "$(cat ctest.log)"
 controlla "off Linux: the parts' and the changelog's tests run" "100% tests passed, 0 tests failed out of [1-9]" "$(cat ctest.log)"
+
+# The teacher's package build, as the guide gives it, in a fresh build
+# folder: the program and the packages, no test program, and a line naming
+# each package; the .deb's maintainer the person making it, as Debian's
+# tools read them (DEBEMAIL may hold the name too), a placeholder where
+# nothing names them.
+rm -rf build
+(
+  export DEBFULLNAME="Lucia Bianchi" DEBEMAIL=lucia.bianchi@scuola.example
+  documentato 'cmake --build --preset default --target pacchetti( |$)' >pacchetti.log
+)
+provati=$(find build/tests -type f -perm -u+x)
+[ -z "$provati" ] || { printf 'the package build built tests:\n%s\n' "$provati"; exit 1; }
+detti=$(sed -n 's|^-- Made ||p' pacchetti.log | sort)
+[ -n "$detti" ] && [ "$detti" = "$(ls "$PWD"/build/*.deb "$PWD"/build/*.tar.gz | sort)" ] ||
+  { printf 'the package build named not each package it made:\n%s\n' "$(cat pacchetti.log)"; exit 1; }
+for caso in "Lucia Bianchi|lucia.bianchi@scuola.example|Lucia Bianchi <lucia.bianchi@scuola.example>" \
+  "|Mario Rossi <mario.rossi@scuola.example>|Mario Rossi <mario.rossi@scuola.example>" \
+  "||the contatti authors <contatti@example.org>"; do
+  IFS='|' read -r nome indirizzo atteso <<<"$caso"
+  env -u DEBFULLNAME -u DEBEMAIL ${nome:+DEBFULLNAME="$nome"} ${indirizzo:+DEBEMAIL="$indirizzo"} \
+    cmake --preset default >/dev/null
+  cmake --build --preset default --target pacchetti >/dev/null
+  visto=$(dpkg-deb --field build/contatti_*.deb Maintainer)
+  [ "$visto" = "$atteso" ] || { echo "DEBFULLNAME '$nome', DEBEMAIL '$indirizzo': Maintainer '$visto', not '$atteso'"; exit 1; }
+done
+echo "the teacher's package build: no test program, a line for each package, the maintainer from DEBFULLNAME and DEBEMAIL"
 
 rm -rf build
 cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null

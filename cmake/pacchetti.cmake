@@ -263,6 +263,27 @@ if(con_deb)
     set(con_deb OFF)
   endif()
 endif()
+# Who makes the .deb names its maintainer as Debian's own tools read it, at
+# each configure: DEBFULLNAME and DEBEMAIL (which may hold "Name <address>"
+# itself); a placeholder for what neither gives.
+set(manutentore "${CONTATTI_MANUTENTORE}")
+if(NOT manutentore)
+  set(nome "$ENV{DEBFULLNAME}")
+  set(indirizzo "$ENV{DEBEMAIL}")
+  if(indirizzo MATCHES "^(.*[^ ]) *<(.*)>$")
+    set(indirizzo "${CMAKE_MATCH_2}")
+    if(NOT nome)
+      set(nome "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  if(NOT nome)
+    set(nome "the contatti authors")
+  endif()
+  if(NOT indirizzo)
+    set(indirizzo "contatti@example.org")
+  endif()
+  set(manutentore "${nome} <${indirizzo}>")
+endif()
 set(dpkg_shlibdeps "")
 if(con_deb)
   # The sources' control file, as dpkg-gencontrol reads it: statically
@@ -270,7 +291,7 @@ if(con_deb)
   # does, by Built-Using; linked dynamically, Depends as dpkg-shlibdeps
   # finds them.
   come_continuazione("${CPACK_PACKAGE_DESCRIPTION}" descrizione)
-  string(CONCAT controllo "Source: contatti\nMaintainer: ${CONTATTI_MANUTENTORE}\nSection: education\n"
+  string(CONCAT controllo "Source: contatti\nMaintainer: ${manutentore}\nSection: education\n"
     "Priority: optional\n\nPackage: contatti\nArchitecture: ${architettura}\n"
     "Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${descrizione}\n")
   if(CONTATTI_STATIC AND built_using)
@@ -290,6 +311,11 @@ if(con_deb)
   endif()
 endif()
 
+# CPack's install step builds the program and what the packages hold, as
+# the `pacchetti` target asks, not the whole build (the tests): a teacher
+# making the packages waits for nothing else. So an install builds nothing
+# first: `cmake --install` never did.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 include(CPack)
 
 # Makes the packages so that they come out the same wherever, whenever and
