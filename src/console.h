@@ -1,11 +1,15 @@
-// The two things the program asks of the console: a clean screen and a pause.
+// Le due cose che il programma chiede alla console: uno schermo pulito e
+// una pausa. Qui ci sono solo le dichiarazioni: il codice e' in
+// console_windows.cpp per Windows e in console_posix.cpp per gli altri
+// sistemi.
 #ifndef CONTATTI_CONSOLE_H
 #define CONTATTI_CONSOLE_H
 
-// Clears the console; the text that follows starts at its top.
+// Pulisce la console: il testo che segue parte dalla prima riga in alto.
 void pulisci_schermo();
 
-// Shows a prompt and waits for a key, which never reaches the program's input.
+// Scrive la frase della pausa e aspetta un tasto, che non finisce mai
+// nell'input del programma.
 void pausa();
 
 #endif

@@ -1,6 +1,8 @@
-// Clearing the screen and pausing on Windows: the command interpreter does
-// both. It compiles to nothing elsewhere (console_posix.cpp), so that every
-// file of src/ can be built on either.
+// Pulire lo schermo e fare la pausa su Windows: li fa l'interprete dei
+// comandi, cmd, con i suoi comandi "cls" e "pause". Tutto il file e' dentro
+// #ifdef _WIN32, quindi sugli altri sistemi non produce niente (li'
+// lavora console_posix.cpp): cosi' puoi compilare insieme tutti i file di
+// src/, su qualunque sistema.
 #ifdef _WIN32
 #include "console.h"
 
@@ -9,14 +11,17 @@
 
 void pulisci_schermo()
 {
-    std::cout.flush();  // our text out before the interpreter's
-    std::system("cls"); // NOLINT(cert-env33-c): a fixed command, the interpreter's own
+    // std::cout tiene il testo da parte e lo scrive quando conviene:
+    // flush() lo scrive subito, prima di quello che scrive cmd
+    std::cout.flush();
+    std::system("cls"); // un comando fisso, sempre lo stesso
 }
 
 void pausa()
 {
     std::cout.flush();
-    std::system("pause"); // NOLINT(cert-env33-c): likewise
+    // scrive la frase della pausa, nella lingua di Windows, e aspetta un tasto
+    std::system("pause");
 }
 
 #endif // _WIN32

@@ -3,11 +3,12 @@
 // (Le lettere accentate qui sono scritte con l'apostrofo, come "eta'" nel
 // programma, cosi' ogni editor le mostra uguali.)
 #include <iostream>
-#include <stdint.h> // NOLINT(modernize-deprecated-headers): il C++98 di Dev-C++ non ha <cstdint>
+#include <stdint.h> // per int32_t: il C++98 di Dev-C++ non ha <cstdint>
 
 // pulisci_schermo() e pausa(): su Windows sono system("cls") e
 // system("pause") (console_windows.cpp); altrove fanno lo stesso senza
-// chiamare una shell (console_posix.cpp, che per questa lezione non serve).
+// chiamare una shell (console_posix.cpp e tasto.cpp: per questa lezione
+// non serve leggerli, ma su Linux e macOS servono per compilare).
 #include "console.h"
 
 // typedef da' il nome contatto alla struttura scritta fra le graffe, che da
@@ -29,7 +30,8 @@ const int numero_contatti = 5; // quanti contatti tiene l'array
 // array ha lo stesso nome di std::array della libreria standard: con
 // "using namespace std;" in cima al file la chiamata array() diventa
 // ambigua e non compila (sul Mac subito, altrove appena si include
-// <array>). Per questo qui si scrive std::cout e std::cin per intero.
+// <array>, o <bits/stdc++.h>, che include tutto). Per questo qui si
+// scrive std::cout e std::cin per intero.
 void array();
 
 int main()
@@ -37,6 +39,7 @@ int main()
     contatto c;
 
     pulisci_schermo();
+    // a rigore typedef non crea la struttura: le da' un nome, contatto
     std::cout << "\n\tstruttura creata con l'istruzione typedef\n\n";
 
     // getline legge la riga intera, spazi compresi; sizeof c.nome (20) le
