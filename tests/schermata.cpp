@@ -6,7 +6,11 @@
 
 Schermata disegna(const std::string& flusso)
 {
-    const int righe = righe_del_terminale, colonne = colonne_del_terminale;
+    return disegna(flusso, righe_del_terminale, colonne_del_terminale);
+}
+
+Schermata disegna(const std::string& flusso, int righe, int colonne)
+{
     std::vector<std::string> schermo(righe, std::string(colonne, ' '));
     int r = 0, c = 0;
     auto riga_sotto = [&] {

@@ -26,6 +26,9 @@ struct Schermata {
 };
 Schermata disegna(const std::string& flusso);
 
+// The same on a terminal of another size.
+Schermata disegna(const std::string& flusso, int righe, int colonne);
+
 // The same, for a person to read: each line between bars, then the cursor.
 std::string descrizione(const Schermata& s);
 

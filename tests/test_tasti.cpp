@@ -155,87 +155,155 @@ INSTANTIATE_TEST_SUITE_P(Documenti, IlDialogo,
                              return p.index == 0 ? std::string("readme") : std::string("leggimi");
                          });
 
-// Lines without their trailing blanks: a document's code block has none
-// it can be trusted with.
-std::vector<std::string> senza_spazi_in_fondo(std::vector<std::string> righe)
+// The code blocks under a heading of a document ("### Un nome troppo
+// lungo"), up to the next heading, each as its lines.
+std::vector<std::vector<std::string>> blocchi_del_titolo(const std::string& file,
+                                                         const std::string& titolo)
 {
-    for (auto& riga : righe)
-        riga.erase(riga.find_last_not_of(' ') + 1);
-    return righe;
+    std::ifstream documento(file);
+    std::vector<std::vector<std::string>> trovati;
+    bool sotto = false, nel_blocco = false;
+    for (std::string riga; std::getline(documento, riga);) {
+        if (!nel_blocco && riga.rfind('#', 0) == 0)
+            sotto = riga == titolo;
+        else if (sotto && riga.rfind("```", 0) == 0) {
+            nel_blocco = !nel_blocco;
+            if (nel_blocco)
+                trovati.emplace_back();
+        } else if (sotto && nel_blocco)
+            trovati.back().push_back(riga);
+    }
+    return trovati;
 }
 
-// The text a terminal has been sent since the program last cleared it, as
-// lines, those blanks aside.
-std::vector<std::string> dall_ultima_pulizia(const std::string& ricevuto)
+// A document's lines as a terminal lays them out, each on a line of its own
+// however long: tabs to the next multiple of 8, no trailing blanks.
+std::vector<std::string> con_le_tabulazioni(const std::vector<std::string>& righe)
 {
-    const std::size_t dopo = ricevuto.rfind(cancella());
-    const std::string testo =
-        dopo == std::string::npos ? ricevuto : ricevuto.substr(dopo + cancella().size());
-    std::vector<std::string> righe;
-    for (std::size_t inizio = 0;;) {
-        const std::size_t fine = testo.find("\r\n", inizio);
-        righe.push_back(testo.substr(inizio, fine - inizio));
-        if (fine == std::string::npos)
-            return senza_spazi_in_fondo(righe);
-        inizio = fine + 2;
+    std::vector<std::string> fuori;
+    for (const auto& riga : righe) {
+        std::string r;
+        for (const char c : riga)
+            if (c == '\t')
+                r.append(8 - r.size() % 8, ' ');
+            else
+                r += c;
+        r.erase(r.find_last_not_of(' ') + 1);
+        fuori.push_back(r);
     }
+    return fuori;
 }
+
+// What bash writes among the program's lines, as the guide shows it (seen
+// with bash 5.2 in an 80-column tmux): its prompt once the program has
+// ended, on a line of its own after a signal ended it; after Ctrl-Z, the
+// stopped job, the prompt and `fg` typed at it, then the job's command.
+const std::string prompt_della_shell = "$ ";
+const std::string fermato_dalla_shell =
+    "\r\n[1]+  Stopped                 contatti\r\n" + prompt_della_shell + "fg\r\ncontatti\r\n";
 
 // What the Italian guide shows a student will meet: each of its screens is
-// what the terminal holds, since the program last cleared it, once the keys
-// of its row are typed, each where the program waits for it (at the prompt
-// or the pause named), and the program then waits or has ended.
+// what an 80-column terminal shows, since the program last cleared it, once
+// the keys of its row are typed, each where the program waits for it (at
+// the prompt or the pause named), and the program then waits, or has ended
+// and bash's prompt follows. Ctrl-Z stops it; bash's fg brings it back.
 struct Trappola {
     const char* nome;
-    std::size_t blocco; // which screen of the part "Che cosa si incontra"
+    const char* titolo; // the heading its screen stands under, its first block
     std::vector<std::pair<Punto, std::string>> tasti; // where it waits, what is typed there
 };
 
 void PrintTo(const Trappola& t, std::ostream* os) { *os << t.nome; }
 
+// Waits until what the terminal has been sent ends with `fine` and, if
+// `leggendo`, the program sleeps reading; fails saying `perche`.
+void finche_non_finisce_con(Terminale& t, const std::string& fine, bool leggendo,
+                            const std::string& perche)
+{
+    aspetta_che(
+        [&] {
+            const std::string& visto = t.ricevuto();
+            const bool li = visto.size() >= fine.size() &&
+                            visto.compare(visto.size() - fine.size(), fine.size(), fine) == 0;
+            return Sguardo{li && (!leggendo || t.dorme_leggendo()), leggendo && t.niente_piu(),
+                           visto};
+        },
+        [&](bool) { return perche; });
+}
+
 class LaGuida : public testing::TestWithParam<Trappola> {};
 
 TEST_P(LaGuida, MostraLaSchermataCheSiVede)
 {
-    const auto schermate = blocchi(CONTATTI_GUIDA, "Che cosa si incontra");
-    ASSERT_LT(GetParam().blocco, schermate.size())
-        << CONTATTI_GUIDA << ", part 'Che cosa si incontra': screen " << GetParam().blocco
-        << " is missing";
+    const std::string dove = std::string(CONTATTI_GUIDA) + ", '" + GetParam().titolo + "'";
+    const auto schermate = blocchi_del_titolo(CONTATTI_GUIDA, GetParam().titolo);
+    ASSERT_FALSE(schermate.empty()) << dove << ": no screen under that heading";
     Terminale t;
+    // what the terminal is sent, bash's words in their places
+    std::string flusso;
+    std::size_t letto = 0;
+    auto finora = [&] {
+        flusso += t.ricevuto().substr(letto);
+        letto = t.ricevuto().size();
+    };
     for (const auto& passo : GetParam().tasti) {
         const Punto& punto = passo.first; // not a binding: the lambdas below capture it
         // the prompt as written where the program waits: one of its texts, or the pause's
         const std::string invito_ = crlf(testo(punto));
-        aspetta_che(
-            [&] {
-                const std::string& visto = t.ricevuto();
-                const bool li =
-                    visto.size() >= invito_.size() &&
-                    visto.compare(visto.size() - invito_.size(), invito_.size(), invito_) == 0;
-                return Sguardo{li && t.dorme_leggendo(), t.niente_piu(), visto};
-            },
-            [&](bool) { return "the program never waited at '" + punto + "'"; });
-        t.digita(passo.second);
+        finche_non_finisce_con(t, invito_, true,
+                               dove + ": the program never waited at '" + punto + "'");
+        const std::size_t ctrl_z = passo.second.find('\x1a');
+        const std::string prima = passo.second.substr(0, ctrl_z);
+        t.digita(prima);
+        if (ctrl_z == std::string::npos)
+            continue;
+        // Ctrl-Z as a person presses it, once what was typed before it is
+        // shown: the terminal drops echo still on its way when it stops us
+        const std::string mostrato = invito_ + prima;
+        finche_non_finisce_con(t, mostrato, false, dove + ": '" + prima + "' not echoed");
+        t.digita("\x1a");
+        const int stato = t.aspetta_evento();
+        ASSERT_TRUE(WIFSTOPPED(stato)) << dove << ": Ctrl-Z did not stop the program";
+        finche_non_finisce_con(t, "^Z", false, dove + ": Ctrl-Z not echoed as ^Z");
+        finora();
+        flusso += fermato_dalla_shell;
+        t.in_primo_piano();
+        t.aspetta_la_shell();
+        t.digita(passo.second.substr(ctrl_z + 1));
     }
-    const auto atteso = senza_spazi_in_fondo(schermate[GetParam().blocco]);
+    const auto atteso = con_le_tabulazioni(schermate[0]);
     std::vector<std::string> visto;
+    std::optional<int> fine; // how it ended, once it has
     aspetta_che(
         [&] {
-            visto = dall_ultima_pulizia(t.ricevuto());
-            return Sguardo{visto == atteso && t.niente_piu(), t.niente_piu(), t.ricevuto()};
+            const bool fermo = t.niente_piu();
+            if (fermo && !fine.has_value())
+                fine = t.evento(0);
+            std::string tutto = flusso + t.ricevuto().substr(letto);
+            if (fine.has_value())
+                tutto += (WIFSIGNALED(*fine) ? "\r\n" : "") + prompt_della_shell;
+            const std::size_t dopo = tutto.rfind(cancella());
+            if (dopo != std::string::npos)
+                tutto.erase(0, dopo + cancella().size());
+            // a terminal tall enough to keep every line since the clear
+            visto = disegna(tutto, 1000, colonne_del_terminale).righe;
+            return Sguardo{visto == atteso && fermo, fermo, tutto};
         },
         [&](bool) {
-            std::string righe;
+            std::string righe, guida;
             for (const auto& riga : visto)
-                righe += "|" + riga + "|\n";
-            return std::string(CONTATTI_GUIDA) + ", part 'Che cosa si incontra': screen " +
-                   std::to_string(GetParam().blocco) + " is not what the program shows:\n" + righe;
+                righe += riga + "\n";
+            for (const auto& riga : atteso)
+                guida += riga + "\n";
+            return dove + ": the guide's screen is not what an 80-column terminal shows\n" +
+                   differenza(guida, righe);
         });
 }
 
-const std::vector<std::pair<Punto, std::string>> primo_schermo(const std::string& telefono)
+const std::vector<std::pair<Punto, std::string>> primo_schermo(const std::string& eta,
+                                                               const std::string& telefono)
 {
-    return {{"nome", "Mario\n"}, {"cognome", "Rossi\n"}, {"eta", "30\n"}, {"telefono", telefono}};
+    return {{"nome", "Mario\n"}, {"cognome", "Rossi\n"}, {"eta", eta}, {"telefono", telefono}};
 }
 
 std::vector<std::pair<Punto, std::string>> piu(std::vector<std::pair<Punto, std::string>> a,
@@ -248,12 +316,27 @@ std::vector<std::pair<Punto, std::string>> piu(std::vector<std::pair<Punto, std:
 INSTANTIATE_TEST_SUITE_P(
     Trappole, LaGuida,
     testing::Values(
-        Trappola{"cellulare", 0, piu(primo_schermo("3331234567\n"), {"pausa", "x"})},
-        Trappola{"numero_con_spazio", 1, piu(primo_schermo("333 1234567\n"), {"pausa", "x"})},
+        Trappola{"cellulare", "### Un numero di cellulare",
+                 piu(primo_schermo("30\n", "3331234567\n"), {"pausa", "x"})},
+        Trappola{"numero_con_spazio", "### Un numero scritto con lo spazio",
+                 piu(primo_schermo("30\n", "333 1234567\n"), {"pausa", "x"})},
+        // the age and the telephone asked, the answer a word: the first
+        // screen, which no longer waits at the telephone
+        Trappola{"parola_all_eta",
+                 "### Una parola al posto di un numero",
+                 {{"nome", "Mario\n"}, {"cognome", "Rossi\n"}, {"eta", "trenta\n"}}},
+        Trappola{"nome_di_21", "### Un nome troppo lungo", {{"nome", "Massimiliano Giovanni\n"}}},
         // two Enters at the pause: the second is the first name, unseen
-        Trappola{"invio_in_piu_alla_pausa", 1, piu(primo_schermo("5551234\n"), {"pausa", "\n\n"})},
-        Trappola{"nome_di_21", 2, {{"nome", "Massimiliano Giovanni\n"}}},
-        Trappola{"ctrl_c", 3, {{"nome", "Mario\n"}, {"cognome", "\x03"}}}),
+        Trappola{"invio_in_piu_alla_pausa", "### Un numero scritto con lo spazio",
+                 piu(primo_schermo("30\n", "5551234\n"), {"pausa", "\n\n"})},
+        Trappola{"ctrl_c", "### Ctrl-C", {{"nome", "Mario\n"}, {"cognome", "\x03"}}},
+        // what was typed before Ctrl-Z is gone: typed again after fg
+        Trappola{"ctrl_z",
+                 "### Ctrl-Z e fg",
+                 {{"nome", "Mario\n"},
+                  {"cognome", "Ros\x1a"
+                              "Bianchi\n"},
+                  {"eta", ""}}}),
     [](const testing::TestParamInfo<Trappola>& p) { return std::string(p.param.nome); });
 
 // A key at the pause is consumed whole: a 19-character name typed next is
