@@ -22,7 +22,8 @@ copia_dei_sorgenti() {
 # with cmake/linux-incrociata.cmake is one, with its cross compiler's prefix
 # (CONTATTI_TRIPLETTA) and its emulator (CMAKE_CROSSCOMPILING_EMULATOR).
 # Stops, saying why, on one without either, and on one not named as Debian
-# names its architecture (dpkg-architecture, from dpkg-dev).
+# names its architecture (CONTATTI_ARCHITETTURA, or dpkg-architecture's
+# for the prefix, from dpkg-dev).
 processori() {
   local elenco preset variabili tripletta emulatore debian
   elenco=$(cd "$radice" && cmake --list-presets=configure) || exit 1
@@ -35,7 +36,9 @@ processori() {
       echo "CMakePresets.json: the cross preset $preset needs its CONTATTI_TRIPLETTA ('$tripletta') and its qemu-user emulator as CMAKE_CROSSCOMPILING_EMULATOR ('$emulatore')" >&2
       exit 1
     fi
-    debian=$(dpkg-architecture -t"$tripletta" -qDEB_HOST_ARCH 2>/dev/null) || exit 1
+    # Debian's name for what it builds: the preset's own, or its toolchain's
+    debian=$(sed -n 's/^  CONTATTI_ARCHITETTURA="\(.*\)"$/\1/p' <<<"$variabili")
+    [ -n "$debian" ] || debian=$(dpkg-architecture -t"$tripletta" -qDEB_HOST_ARCH 2>/dev/null) || exit 1
     if [ "$debian" != "$preset" ]; then
       echo "CMakePresets.json: the cross preset $preset builds for $tripletta, which Debian calls '$debian': name the preset, its build preset and its test preset so, as the packages and the README are named" >&2
       exit 1

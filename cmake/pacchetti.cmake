@@ -203,7 +203,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # none (MinGW-w64, macOS), the system's processor.
 set(macchina "${CMAKE_LIBRARY_ARCHITECTURE}")
 string(REGEX REPLACE "-.*" "" cpu "${macchina}")
-if(cpu STREQUAL "arm" AND macchina MATCHES "hf$")
+if(cpu STREQUAL "arm" AND (macchina MATCHES "hf$" OR CONTATTI_ARCHITETTURA STREQUAL "armhf"))
   set(processore armhf)
 elseif(cpu)
   set(processore ${cpu})
@@ -247,13 +247,16 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # The architecture the compiler builds for (above), not the one dpkg runs
-# on: dpkg-architecture names it from the compiler's GNU triplet. The
-# control file is dpkg-gencontrol's (see deb.cmake).
+# on: dpkg-architecture names it from the compiler's GNU triplet, unless a
+# cross preset names it (CONTATTI_ARCHITETTURA). The control file is
+# dpkg-gencontrol's (see deb.cmake).
 set(architettura "")
 if(con_deb)
   find_program(DPKG_ARCHITECTURE dpkg-architecture)
   find_program(DPKG_GENCONTROL dpkg-gencontrol)
-  if(DPKG_ARCHITECTURE AND DPKG_GENCONTROL)
+  if(DPKG_ARCHITECTURE AND DPKG_GENCONTROL AND CONTATTI_ARCHITETTURA)
+    set(architettura ${CONTATTI_ARCHITETTURA}) # a cross preset's, see linux-incrociata.cmake
+  elseif(DPKG_ARCHITECTURE AND DPKG_GENCONTROL)
     execute_process(COMMAND ${DPKG_ARCHITECTURE} -t${macchina} -qDEB_HOST_ARCH
       OUTPUT_VARIABLE architettura OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()

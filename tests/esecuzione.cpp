@@ -422,8 +422,10 @@ Esecuzione::Esecuzione(const std::vector<std::string>& argomenti,
     std::vector<std::string> parole = comando(programma);
     parole.insert(parole.end(), argomenti.begin(), argomenti.end());
     std::vector<std::string> amb = ambiente;
-    if (amb.empty())
-        for (char** e = environ; *e; ++e)
+    for (char** e = environ; *e; ++e)
+        // the whole environment, unless replaced; the processor an emulator
+        // is told to be (QEMU_CPU) in any case
+        if (ambiente.empty() || (sotto_emulatore() && std::strncmp(*e, "QEMU_CPU=", 9) == 0))
             amb.emplace_back(*e);
     if (*bersaglio.wine != '\0') {
         // the prefix made once before the cases; no wine chatter on stderr
