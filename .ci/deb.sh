@@ -71,6 +71,7 @@ dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | diff - <(sort <<FILE
 ./usr/share/doc/contatti/copyright
 $(lezione ./usr/share/doc/contatti/examples)
 ./usr/share/lintian/overrides/contatti
+./usr/share/man/it/man1/contatti.1.gz
 ./usr/share/man/man1/contatti.1.gz
 FILE
 )
@@ -106,12 +107,16 @@ installato=yes
 dpkg -i "$deb"
 [ "$(command -v contatti)" = /usr/bin/contatti ]
 dialogo_breve /usr/bin/contatti "$costruito"
+# the Italian manual page where man finds it for an Italian reader
+italiano=$(LC_ALL=C.UTF-8 man -L it contatti 2>&1)
+controlla "man -L it contatti: the Italian page" "^DESCRIZIONE" "$italiano"
 dpkg -r contatti
 installato=no
 rimetti
 for f in $(dpkg-deb --contents "$deb" | awk '{print substr($6, 2)}'); do
   case $f in
     / | /usr/ | /usr/bin/ | /usr/share/ | /usr/share/doc/ | /usr/share/man/ | /usr/share/man/man1/ | \
+      /usr/share/man/it/ | /usr/share/man/it/man1/ | \
       /usr/share/lintian/ | /usr/share/lintian/overrides/) ;; # shared with other packages
     *) if [ -e "$f" ]; then echo "left behind: $f"; exit 1; fi ;;
   esac

@@ -21,6 +21,7 @@ diff <(cd "$vuota" && find . -type f | sort) <(sort <<FILE
 ./$nome/share/doc/contatti/copyright
 $(lezione "./$nome/share/doc/contatti/examples")
 ./$nome/share/man/man1/contatti.1
+./$nome/share/man/it/man1/contatti.1
 FILE
 )
 diff -r "$vuota/$nome/share/doc/contatti/examples" "$radice/src"
@@ -33,9 +34,17 @@ echo "every file root's"
 dentro="$vuota/$nome"
 "$radice/.ci/protezioni-elf.sh" "$costruito" "$dentro/bin/contatti"
 dialogo_breve "$dentro/bin/contatti" "$costruito"
-man --warnings -l "$dentro/share/man/man1/contatti.1" >"$vuota/man.txt" 2>"$vuota/man.err"
-if [ -s "$vuota/man.err" ]; then cat "$vuota/man.err"; exit 1; fi
-for sezione in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "contatti $versione"; do
-  grep -q "^$sezione" "$vuota/man.txt" || { echo "the manual lacks $sezione"; exit 1; }
+# each manual page read as man reads it, with its sections and the guide
+pagine=("man1/contatti.1|NAME|SYNOPSIS|DESCRIPTION|EXIT STATUS|SEE ALSO"
+  "it/man1/contatti.1|NOME|SINTASSI|DESCRIZIONE|STATO D'USCITA|VEDERE ANCHE")
+for pagina in "${pagine[@]}"; do
+  IFS='|' read -r -a parti <<<"$pagina"
+  LC_ALL=C.UTF-8 man --warnings -l "$dentro/share/man/${parti[0]}" >"$vuota/man.txt" 2>"$vuota/man.err"
+  if [ -s "$vuota/man.err" ]; then cat "$vuota/man.err"; exit 1; fi
+  for sezione in "${parti[@]:1}" "contatti $versione"; do
+    grep -q "^$sezione" "$vuota/man.txt" || { echo "${parti[0]} lacks $sezione"; exit 1; }
+  done
+  controlla "${parti[0]} names the guide where the packages put it" \
+    "LEGGIMI\.md, in /usr/share/doc/contatti .* share/doc/contatti" "$(tr -s ' \n' '  ' <"$vuota/man.txt")"
 done
 echo "the .tar.gz as a person gets it"

@@ -89,9 +89,14 @@ What follows is the notice of each, word for word as its Debian package has it.\
     install(FILES ${PROJECT_BINARY_DIR}/NOTICE.txt DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   endif()
 else()
+  # The manual page in English, and in Italian where man looks for an
+  # Italian locale's; both take the release and the guide's place from here.
   configure_file(doc/contatti.1.in contatti.1 @ONLY)
+  configure_file(doc/contatti.it.1.in it/contatti.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/contatti.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT documenti)
+  install(FILES ${PROJECT_BINARY_DIR}/it/contatti.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1 COMPONENT documenti)
   install(FILES README.md LEGGIMI.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
   install(FILES ${lezione} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT documenti)
 
@@ -161,14 +166,17 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # told of our static link.
   find_program(GZIP gzip REQUIRED)
   configure_file(${CONTATTI_CHANGELOG} changelog COPYONLY) # every entry
-  add_custom_command(OUTPUT contatti.1.gz changelog.gz
-    COMMAND ${GZIP} -9nkf contatti.1 changelog
-    DEPENDS ${PROJECT_BINARY_DIR}/contatti.1 ${PROJECT_BINARY_DIR}/changelog
+  add_custom_command(OUTPUT contatti.1.gz it/contatti.1.gz changelog.gz
+    COMMAND ${GZIP} -9nkf contatti.1 it/contatti.1 changelog
+    DEPENDS ${PROJECT_BINARY_DIR}/contatti.1 ${PROJECT_BINARY_DIR}/it/contatti.1
+      ${PROJECT_BINARY_DIR}/changelog
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-  add_custom_target(per_debian ALL DEPENDS contatti.1.gz changelog.gz)
+  add_custom_target(per_debian ALL DEPENDS contatti.1.gz it/contatti.1.gz changelog.gz)
   set(doc_debian share/doc/contatti)
   install(FILES ${PROJECT_BINARY_DIR}/contatti.1.gz
     DESTINATION share/man/man1 COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_BINARY_DIR}/it/contatti.1.gz
+    DESTINATION share/man/it/man1 COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES README.md LEGGIMI.md ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
     DESTINATION ${doc_debian} COMPONENT debian EXCLUDE_FROM_ALL)
   # where Debian puts a package's examples
