@@ -11,7 +11,8 @@ Schermata disegna(const std::string& flusso)
 
 Schermata disegna(const std::string& flusso, int righe, int colonne)
 {
-    std::vector<std::string> schermo(righe, std::string(colonne, ' '));
+    std::vector<std::string> schermo(static_cast<std::size_t>(righe),
+                                     std::string(static_cast<std::size_t>(colonne), ' '));
     int r = 0, c = 0;
     auto riga_sotto = [&] {
         if (r < righe - 1) {
