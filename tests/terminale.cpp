@@ -179,9 +179,12 @@ Terminale::Terminale(const Opzioni& o)
     comando_ = comando(o.programma);
     comando_.insert(comando_.end(), o.argomenti.begin(), o.argomenti.end());
     sotto_un_comando_ = !o.davanti.empty();
-    if (o.tostop) {
+    if (o.tostop || o.iflag_spenti != 0 || o.lflag_spenti != 0) {
         struct termios t = impostazioni();
-        t.c_lflag |= TOSTOP;
+        if (o.tostop)
+            t.c_lflag |= TOSTOP;
+        t.c_iflag &= ~o.iflag_spenti;
+        t.c_lflag &= ~o.lflag_spenti;
         imposta(t);
     }
     if (o.fissate && ioctl(slave_, TIOCSLCKTRMIOS, &*o.fissate) != 0)
@@ -469,6 +472,13 @@ void Terminale::imposta(const struct termios& impostazioni)
 {
     if (tcsetattr(slave_, TCSANOW, &impostazioni) != 0)
         throw std::runtime_error("tcsetattr");
+}
+
+void Terminale::sblocca()
+{
+    struct termios niente = {};
+    if (ioctl(slave_, TIOCSLCKTRMIOS, &niente) != 0)
+        throw std::runtime_error("TIOCSLCKTRMIOS: " + std::string(std::strerror(errno)));
 }
 
 struct termios Terminale::impostazioni() const

@@ -39,6 +39,8 @@ struct Opzioni {
     // (as some drivers do; TIOCSLCKTRMIOS, which needs root: see non_avviabile()).
     std::optional<struct termios> fissate;
     bool tostop = false;       // stty tostop: output from the background stops the job
+    tcflag_t iflag_spenti = 0; // the person's own settings: these flags off from the start
+    tcflag_t lflag_spenti = 0; // (their own stty -iexten, say)
     int primo_descrittore = 0; // the lowest descriptor free for it, when set (a parent that leaked)
     bool dev_tty_nullo = false; // /dev/tty is /dev/null, as in some sandboxes (see non_avviabile())
 
@@ -97,6 +99,13 @@ struct Opzioni {
     Opzioni con_tostop() const
     {
         return con([](Opzioni& o) { o.tostop = true; });
+    }
+    Opzioni senza_di_suo(tcflag_t iflag, tcflag_t lflag) const
+    {
+        return con([&](Opzioni& o) {
+            o.iflag_spenti = iflag;
+            o.lflag_spenti = lflag;
+        });
     }
     Opzioni dal_descrittore(int primo) const
     {
@@ -225,6 +234,9 @@ class Terminale : private Avviato {
     // Settings made from elsewhere (stty -F from another terminal), the
     // shell not involved.
     void imposta(const struct termios& impostazioni);
+
+    // The lock on the terminal's flags lifted (see Opzioni::fissando).
+    void sblocca();
 
     // The terminal goes away, as when its window is closed.
     void riaggancia();

@@ -61,6 +61,7 @@ enum class Azione {
     ixon_altrove,         // stty ixon, likewise
     senza_eco_altrove,    // the person's settings put back whole but with -echo, from elsewhere
     ridato,               // the terminal handed back as it is, and a continue
+    sblocco,              // the lock on the terminal's flags lifted, from elsewhere
     // No move, but what the pause must then take the settings for, where
     // flags cannot tell: the found ones for the person's, flow control or
     // echo off as found; or the pause's own, the person's -echo -ixon lost
@@ -154,7 +155,7 @@ class LaPausa : public testing::TestWithParam<Fermata> {};
 TEST_P(LaPausa, RiprendeComePrima)
 {
     const Fermata& f = GetParam();
-    const std::optional<struct termios>& fissate = f.opzioni.fissate;
+    std::optional<struct termios> fissate = f.opzioni.fissate;
     if (const std::string perche = non_avviabile(f.opzioni); !perche.empty())
         GTEST_SKIP() << perche;
     Terminale t(f.opzioni);
@@ -215,6 +216,10 @@ TEST_P(LaPausa, RiprendeComePrima)
             prima = senza_eco(prima);
             t.imposta(prima);
             continue; // the job is still stopped
+        case Azione::sblocco:
+            t.sblocca();
+            fissate.reset();
+            continue;
         case Azione::in_sfondo:
             t.in_sfondo();
             alla_pausa_adesso = false;
@@ -305,8 +310,8 @@ const Azione ctrl_z = Azione::ctrl_z, sigstop = Azione::sigstop, sigtstp = Azion
              time_altrove = Azione::time_altrove, echo_altrove = Azione::echo_altrove,
              icanon_altrove = Azione::icanon_altrove, iexten_altrove = Azione::iexten_altrove,
              ixon_altrove = Azione::ixon_altrove, senza_eco_altrove = Azione::senza_eco_altrove,
-             ridato = Azione::ridato, resta_senza_ixon = Azione::resta_senza_ixon,
-             resta_senza_eco = Azione::resta_senza_eco,
+             ridato = Azione::ridato, sblocco = Azione::sblocco,
+             resta_senza_ixon = Azione::resta_senza_ixon, resta_senza_eco = Azione::resta_senza_eco,
              tornano_eco_e_ixon = Azione::tornano_eco_e_ixon;
 const Opzioni script = Opzioni().come_in_uno_script();
 
@@ -356,8 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
             Opzioni().come_in_uno_script()),
         Fermata{"sigstop_time_altrove", {{sigstop, SIGSTOP}, {time_altrove}, {sigcont}}}.avviata(
             Opzioni().come_in_uno_script()),
-        // one of the pause's own flags turned back on from elsewhere, the rest
-        // of its mode left: still the pause's mode, not the person's settings
+        // After a stop it did not see, the rule in the note at the top of
+        // src/console_posix.cpp says whose the settings found are; the rows
+        // from here to the locked terminals' show each of its clauses.
+        // One of the pause's own flags turned back on from elsewhere, the
+        // rest of its mode left: still the pause's mode, not the person's
         Fermata{"sigstop_echo_altrove", {{sigstop, SIGSTOP}, {echo_altrove}, {sigcont}}}.avviata(
             Opzioni().come_in_uno_script()),
         Fermata{"sigstop_icanon_altrove", {{sigstop, SIGSTOP}, {icanon_altrove}, {sigcont}}}
@@ -425,6 +433,17 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"sigstop_echo_altrove_ixon_iexten_fissi",
                 {{sigstop, SIGSTOP}, {echo_altrove}, {sigcont}}}
             .avviata(Opzioni().fissando(IXON, IEXTEN).come_in_uno_script()),
+        // line mode's extensions needed back only where the pause turned them
+        // off: the person's own -iexten, then -echo typed at the shell, kept
+        Fermata{"sigstop_stty_senza_eco_fg_iexten_di_suo",
+                {{sigstop, SIGSTOP}, {stty_senza_eco}, {fg}}}
+            .avviata(Opzioni().senza_di_suo(0, IEXTEN)),
+        // the flags counted as the terminal took them, not as asked: flow
+        // control, kept on by a lock lifted while stopped, then off at the
+        // shell with echo, is the person's; -echo kept too
+        Fermata{"sigstop_sblocco_stty_senza_eco_fg_ixon_fisso",
+                {{sigstop, SIGSTOP}, {sblocco}, {stty}, {stty_senza_eco}, {fg}}}
+            .avviata(Opzioni().fissando(IXON, 0)),
         // what the pause turned off is what it found on: echo, off at the
         // shell after a Ctrl-Z, is not among them at the next stop
         Fermata{"ctrl_z_stty_senza_eco_fg_sigstop_stty_fg",

@@ -412,6 +412,9 @@ std::vector<TastoAllaPausa> tasti_per_modo()
             tabella.push_back({tasto, modo});
     for (const ModoDiAttesa& modo : avvii)
         tabella.push_back({freccia, modo});
+    // beyond FD_SETSIZE poll() waits for the rest of a key: a lone Esc waits
+    // there the whole 100 ms, and no longer
+    tabella.push_back({{"esc", "\x1b"}, avvii[2]});
     return tabella;
 }
 
