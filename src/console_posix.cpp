@@ -26,12 +26,13 @@
 // - After a continue. After a Ctrl-Z, which put the person's settings back
 //   first, what the terminal holds is the person's, whole. After a stop
 //   nobody saw (SIGSTOP), our mode counts as still on unless a shell could
-//   have put the settings back: line mode and its extensions (ICANON,
-//   IEXTEN, where the pause turned them off) are back, and of the other
-//   flags it turned off (as the terminal took them) at most one is still
-//   off, the person's own -echo or -ixon. Still on, the changes found are
-//   carried onto the person's settings. In doubt, ours: the terminal never
-//   ends without line mode. What flags cannot tell apart: -echo and -ixon
+//   have put the settings back and something the pause turned off is back:
+//   line mode and its extensions (ICANON, IEXTEN, where the pause turned
+//   them off) are back, of the other flags it turned off (as the terminal
+//   took them) at most one is still off, the person's own -echo or -ixon,
+//   and at least one flag it turned off is on again. Still on, the changes
+//   found are carried onto the person's settings. In doubt, ours: the
+//   terminal never ends without line mode. What flags cannot tell apart: -echo and -ixon
 //   typed together at a shell after a SIGSTOP are taken for ours, and lost
 //   (the terminal ends usable); a change from elsewhere that leaves just
 //   one of them off is taken for the person's.
@@ -497,7 +498,9 @@ bool ancora_nel_modo_pausa(const struct termios& t)
     const tcflag_t di_riga = locali & (ICANON | IEXTEN);
     const int ancora_spenti =
         quanti(locali & ~di_riga & ~t.c_lflag) + quanti(ingresso & ~t.c_iflag);
-    const bool come_da_una_shell = (t.c_lflag & di_riga) == di_riga && ancora_spenti <= 1;
+    const bool tornato_qualcosa = (locali & t.c_lflag) != 0 || (ingresso & t.c_iflag) != 0;
+    const bool come_da_una_shell =
+        (t.c_lflag & di_riga) == di_riga && ancora_spenti <= 1 && tornato_qualcosa;
     return !come_da_una_shell;
 }
 

@@ -433,6 +433,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fermata{"sigstop_echo_altrove_ixon_iexten_fissi",
                 {{sigstop, SIGSTOP}, {echo_altrove}, {sigcont}}}
             .avviata(Opzioni().fissando(IXON, IEXTEN).come_in_uno_script()),
+        // Where the pause turned off neither line mode nor its extensions
+        // (the terminal keeps them, and flow control), so echo alone, nothing
+        // it turned off is back after a bare stop and continue: its mode is
+        // still on, and the person's settings stay as they were
+        Fermata{"sigstop_sigcont_icanon_iexten_ixon_fissi", {{sigstop, SIGSTOP}, {sigcont}}}
+            .avviata(Opzioni().fissando(IXON, ICANON | IEXTEN).come_in_uno_script())
+            .col_tasto("xyz\r"),
         // line mode's extensions needed back only where the pause turned them
         // off: the person's own -iexten, then -echo typed at the shell, kept
         Fermata{"sigstop_stty_senza_eco_fg_iexten_di_suo",
