@@ -9,18 +9,22 @@
 //   terminal took it (`della_pausa`), the mask and handlers found.
 //   prendi_il_terminale() writes it and rendi_il_terminale() reads it back,
 //   before the handlers are in place or with the handled signals blocked;
-//   while a key is awaited only the handlers write it, and they block one
-//   another. The wait itself reads `continuato` alone, a sig_atomic_t.
-//   So plain fields are safe: no two hands ever touch them at once.
+//   while a key is awaited the handlers write it, and they block one
+//   another, but for SIGCONT's inside Ctrl-Z's, which then writes `ripreso`
+//   alone; the wait itself clears and reads `continuato`. Those are
+//   sig_atomic_t; so plain fields are safe: no two hands ever touch them at
+//   once.
 // - Blocked. The handled signals, from reading the person's settings to
 //   putting them back, but for the wait; SIGCONT is let through for the
-//   wait even where the program was started with it blocked. The mask
-//   found is given back at the end.
+//   wait even where the program was started with it blocked, and while
+//   Ctrl-Z's handler stops the job. The mask found is given back at the
+//   end.
 // - Handlers. alla_fine(), for every signal whose own action ends the
 //   program: the person's settings back, then the end by that signal.
-//   alla_sospensione(), Ctrl-Z: the person's settings back, the stop, and
-//   on the continue the pause's mode again. alla_ripresa(), SIGCONT: the
-//   pause's mode again and its prompt written again.
+//   alla_sospensione(), Ctrl-Z: the person's settings back, the stop
+//   (none if a continue comes first), and on the continue the pause's mode
+//   and its prompt again. alla_ripresa(), SIGCONT: the same, or, inside
+//   Ctrl-Z's handler, the continue only noted.
 // - The terminal is set only while we are its foreground job, or where it
 //   is not our controlling terminal and so has no jobs.
 // - After a continue. After a Ctrl-Z, which put the person's settings back
@@ -40,7 +44,11 @@
 //   keeps for itself (32 and 33 on Linux): at the pause they end the
 //   program with the terminal left in the pause's mode, unless the shell
 //   puts it back. A SIGCONT left pending from before the pause arrives as
-//   the wait starts and writes the prompt again.
+//   the wait starts and writes the prompt again. A SIGCONT sent within
+//   microseconds of a SIGTSTP (`kill -TSTP; kill -CONT` back to back) can
+//   be lost, leaving the job stopped until the next continue: one sent but
+//   not yet delivered when Ctrl-Z's handler makes its stop is discarded by
+//   it. SIGTSTP's own action has no such window; catching it brings one.
 //
 // Windows has a file of its own (console_windows.cpp): this one compiles to
 // nothing there, so that every file of src/ can be built on either.
@@ -79,6 +87,8 @@ struct Stato {
     // changes nothing more.
     volatile sig_atomic_t da_rimettere;
     volatile sig_atomic_t continuato;  // continued since the wait for a byte began
+    volatile sig_atomic_t sospendendo; // Ctrl-Z's handler is stopping the job
+    volatile sig_atomic_t ripreso;     // ... and a continue came meanwhile
     int terminale;                     // where it waits
     bool muto;                         // a dumb terminal: no escape sequences
     bool fermata_vista;                // stopped by Ctrl-Z, the person's settings put back first
@@ -557,6 +567,22 @@ extern "C" void alla_fine(int segnale)
     errno = errno_salvato;
 }
 
+// After any continue: in the foreground, the pause's mode again and the
+// prompt written again over its line, which the shell may have written on.
+// In the background, nothing: the next read stops us (SIGTTIN) until fg
+// brings us here again.
+void riprendi()
+{
+    if (stato.da_rimettere != 0 && impostabile()) {
+        dopo_la_ripresa();
+        if (stato.muto)
+            scrivi(stato.terminale, "\r", 1);
+        else
+            scrivi(stato.terminale, a_capo_riga, sizeof a_capo_riga - 1);
+        scrivi(stato.terminale, invito, sizeof invito - 1);
+    }
+}
+
 // Ctrl-Z: the person's settings back, then the stop the shell expects; once
 // continued, the pause's mode again.
 extern "C" void alla_sospensione(int /*segnale*/)
@@ -567,50 +593,60 @@ extern "C" void alla_sospensione(int /*segnale*/)
     if (stato.da_rimettere != 0 && rendi_le_impostazioni())
         stato.fermata_vista = true;
 
-    // A continue already waiting (blocked in here) means a stop came and went
-    // meanwhile (SIGSTOP), or the continue was sent right after us: no stop
-    // of our own then, or the person would need fg twice.
-    sigset_t in_attesa;
-    if (sigpending(&in_attesa) != 0 || sigismember(&in_attesa, SIGCONT) != 1) {
-        // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z. The
-        // raised signal waits, blocked in here; the stop takes place inside
-        // the first sigprocmask, which returns once we are continued.
-        struct sigaction nostra = {};
-        struct sigaction predefinita = {};
-        predefinita.sa_handler = SIG_DFL;
-        sigaction(SIGTSTP, &predefinita, &nostra);
-        (void)raise(SIGTSTP);
-        // cppcheck-suppress unreachableCode ; raise returns: the signal is blocked
-        sigset_t solo_tstp;
-        sigemptyset(&solo_tstp);
-        sigaddset(&solo_tstp, SIGTSTP);
+    // Stop as SIGTSTP's own action would, so the shell sees Ctrl-Z, with
+    // SIGCONT let through meanwhile and only noted (alla_ripresa()). A
+    // continue before our stop (after a SIGSTOP, say, or sent right after
+    // us) means none of our own, or the person would need fg twice. Making
+    // a stop discards a pending continue, and a continue a pending stop: so
+    // the stop is made pending first (SIGTSTP blocked in here, and kill(),
+    // not raise(), which holds every signal back around it), then dropped
+    // if a continue came, else let through: it takes place inside
+    // sigprocmask, which returns once we are continued.
+    sigset_t solo_tstp;
+    sigset_t solo_cont;
+    sigemptyset(&solo_tstp);
+    sigaddset(&solo_tstp, SIGTSTP);
+    sigemptyset(&solo_cont);
+    sigaddset(&solo_cont, SIGCONT);
+    struct sigaction nostra = {};
+    struct sigaction predefinita = {};
+    struct sigaction ignorato = {};
+    predefinita.sa_handler = SIG_DFL;
+    ignorato.sa_handler = SIG_IGN;
+    stato.ripreso = 0;
+    stato.sospendendo = 1;
+    sigprocmask(SIG_UNBLOCK, &solo_cont, nullptr); // one waiting comes in now
+    sigaction(SIGTSTP, &predefinita, &nostra);
+    if (stato.ripreso == 0)
+        kill(getpid(), SIGTSTP);
+    if (stato.ripreso == 0) {
         sigprocmask(SIG_UNBLOCK, &solo_tstp, nullptr);
         sigprocmask(SIG_BLOCK, &solo_tstp, nullptr);
-        sigaction(SIGTSTP, &nostra, nullptr);
+    } else {
+        sigaction(SIGTSTP, &ignorato, nullptr); // a stop still pending, dropped
     }
+    sigprocmask(SIG_BLOCK, &solo_cont, nullptr);
+    stato.sospendendo = 0;
+    sigaction(SIGTSTP, &nostra, nullptr);
 
-    // Continued: wait as before. SIGCONT's handler, held back until we
-    // return, does the same; this covers an orphaned job, which never stops.
-    if (stato.da_rimettere != 0 && impostabile())
+    // Continued: wait as before; an orphaned job, which never stops, goes
+    // on waiting too.
+    if (stato.ripreso != 0)
+        riprendi();
+    else if (stato.da_rimettere != 0 && impostabile())
         dopo_la_ripresa();
     errno = errno_salvato;
 }
 
-// SIGCONT, after any stop: in the foreground, the pause's mode again and the
-// prompt written again over its line, which the shell may have written on.
-// In the background, nothing: the next read stops us (SIGTTIN) until fg
-// brings us here again.
+// SIGCONT, after any stop: only noted while Ctrl-Z's handler stops the job,
+// which then goes on as below itself.
 extern "C" void alla_ripresa(int /*segnale*/)
 {
     const int errno_salvato = errno;
-    if (stato.da_rimettere != 0 && impostabile()) {
-        dopo_la_ripresa();
-        if (stato.muto)
-            scrivi(stato.terminale, "\r", 1);
-        else
-            scrivi(stato.terminale, a_capo_riga, sizeof a_capo_riga - 1);
-        scrivi(stato.terminale, invito, sizeof invito - 1);
-    }
+    if (stato.sospendendo != 0)
+        stato.ripreso = 1;
+    else
+        riprendi();
     errno = errno_salvato;
 }
 

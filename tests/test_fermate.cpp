@@ -896,6 +896,36 @@ TEST(Terminale, SospesaInSfondoDopoUnCtrlZ)
         << "not the settings typed at the shell";
 }
 
+// SIGTSTP, then SIGSTOP a few microseconds later, swept over the instants
+// Ctrl-Z's handler takes to stop the job itself: whichever signal stops it,
+// one fg brings the pause back, waiting with its prompt shown again, and the
+// job does not stop a second time. The same program run through every delay,
+// each pair once.
+TEST(Terminale, SospensioneConSigstopVicino)
+{
+    Terminale t;
+    PrevistoDaContatti s;
+    fino_alla_pausa(t, s);
+    const pid_t programma = t.del_programma();
+    const int passi = 600; // 0 to 299.5 microseconds apart
+    for (int passo = 0; passo < passi; passo++) {
+        const auto distanza = std::chrono::nanoseconds(passo * 500);
+        SCOPED_TRACE("SIGSTOP " + std::to_string(passo * 0.5) + " us after SIGTSTP");
+        kill(programma, SIGTSTP);
+        const auto dopo = std::chrono::steady_clock::now() + distanza;
+        while (std::chrono::steady_clock::now() < dopo) {
+        }
+        kill(programma, SIGSTOP);
+        const int stato = t.aspetta_evento();
+        ASSERT_TRUE(WIFSTOPPED(stato)) << "it did not stop";
+        t.in_primo_piano();
+        s.ripresa();
+        t.aspetta(s.atteso(), Lettura::pausa);
+        ASSERT_FALSE(t.evento(0).has_value()) << "stopped again after one fg";
+    }
+    premi(t, s, "x");
+}
+
 // A job left in the background by a script that has ended (an orphaned
 // process group) can never be brought to the foreground: the pause neither
 // waits nor shows its prompt, nor spins, and the program runs through.
