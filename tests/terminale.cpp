@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -99,7 +100,9 @@ struct Evento {
 // terminal handed back as it is, and a continue) on `comandi`.
 // Once it has carried out a command it says so on `fatti`, a byte each.
 // After the job's end it stays, as the terminal's session leader, until it
-// is killed.
+// is killed. CONTATTI_TEST_SHELL_LENTA_MS, unset in the suite, has it wait
+// that long before each command, as a busy machine may: a test that goes on
+// before the command is carried out then shows it.
 [[noreturn]] void shell(const Opzioni& o, int slave, int input, int out, int err, int eventi,
                         int comandi, int fatti)
 {
@@ -110,6 +113,8 @@ struct Evento {
     struct termios normali;
     tcgetattr(slave, &normali);
     struct termios editor = da_editor(normali);
+    const char* lenta = std::getenv("CONTATTI_TEST_SHELL_LENTA_MS");
+    const int lenta_ms = lenta != nullptr ? std::atoi(lenta) : 0;
     if (o.in_sfondo)
         tcsetattr(slave, TCSANOW, &editor); // at its prompt while the job runs
 
@@ -146,6 +151,8 @@ struct Evento {
         struct pollfd p = {comandi, POLLIN, 0};
         char comando = 0;
         if (poll(&p, 1, 2) > 0 && read(comandi, &comando, 1) == 1) {
+            if (lenta_ms > 0)
+                usleep(static_cast<useconds_t>(lenta_ms) * 1000);
             if (comando == 'p') {
                 tcsetpgrp(slave, getpgrp());
             } else if (comando == 's' || comando == 'e') {
@@ -459,6 +466,8 @@ void Terminale::alla_shell(char comando)
     if (write(comandi_, &comando, 1) != 1)
         throw std::runtime_error("the shell went away");
     inviati_++;
+    // what a test does next may depend on it: carried out first
+    aspetta_la_shell();
 }
 
 void Terminale::riaggancia()

@@ -210,7 +210,8 @@ class Terminale : private Avviato {
     // The terminal's settings as the shell found them at the last stop or end.
     const struct termios& all_evento() const { return all_evento_; }
 
-    // The shell continues the stopped job: in the foreground (fg), after
+    // Each command to the tiny shell returns once the shell has carried it
+    // out. The shell continues the stopped job: in the foreground (fg), after
     // putting the terminal's normal settings back, or in the background (bg).
     void in_primo_piano() { alla_shell('f'); }
     void in_sfondo() { alla_shell('b'); }
