@@ -418,9 +418,9 @@ std::vector<TastoAllaPausa> tasti_per_modo()
     return tabella;
 }
 
-class UnTasto : public testing::TestWithParam<TastoAllaPausa> {};
+class AllaPausa : public testing::TestWithParam<TastoAllaPausa> {};
 
-TEST_P(UnTasto, NonLasciaNulla)
+TEST_P(AllaPausa, NonLasciaNulla)
 {
     const Tasto& tasto = GetParam().tasto;
     const Opzioni& o = GetParam().modo.avvio;
@@ -448,7 +448,7 @@ TEST_P(UnTasto, NonLasciaNulla)
     t.aspetta(s.atteso(), Lettura::input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasti, UnTasto, testing::ValuesIn(tasti_per_modo()),
+INSTANTIATE_TEST_SUITE_P(Tasti, AllaPausa, testing::ValuesIn(tasti_per_modo()),
                          [](const testing::TestParamInfo<TastoAllaPausa>& i) {
                              return i.param.modo.nome + i.param.tasto.nome;
                          });
