@@ -67,18 +67,26 @@ std::vector<std::vector<std::string>> blocchi(const std::string& file, const std
 
 // What a block shows typed: the text after each prompt of a contact, the
 // first screen's prompts or the array's (`dell_array`), each as its texts
-// name it.
-std::vector<std::string> risposte(const std::vector<std::string>& blocco, bool dell_array)
+// name it; `mancante`, the first prompt no line starts with, if any.
+std::vector<std::string> risposte(const std::vector<std::string>& blocco, bool dell_array,
+                                  std::string& mancante)
 {
     std::vector<std::string> r;
-    for (const auto& riga : blocco)
-        for (const char* punto : {"nome", "cognome", "eta", "telefono"}) {
-            // the prompt as its line shows it, without the line ends before it
-            std::string invito = testo(std::string(punto) + (dell_array ? "_array" : ""));
-            invito.erase(0, invito.find_first_not_of('\n'));
-            if (riga.rfind(invito, 0) == 0)
+    mancante.clear();
+    for (const char* punto : {"nome", "cognome", "eta", "telefono"}) {
+        // the prompt as its line shows it, without the line ends before it
+        const std::string nome = std::string(punto) + (dell_array ? "_array" : "");
+        std::string invito = testo(nome);
+        invito.erase(0, invito.find_first_not_of('\n'));
+        bool trovato = false;
+        for (const auto& riga : blocco)
+            if (riga.rfind(invito, 0) == 0) {
                 r.push_back(riga.substr(invito.size()));
-        }
+                trovato = true;
+            }
+        if (!trovato && mancante.empty())
+            mancante = "'" + visibile(invito) + "' (tests/testi.txt's " + nome + ")";
+    }
     return r;
 }
 
@@ -109,11 +117,15 @@ TEST_P(IlDialogo, ComeLoMostraIlProgramma)
     const auto blocchi_ = blocchi(file, GetParam().parte);
     const std::string dove = file + ", part '" + GetParam().parte + "'";
     ASSERT_EQ(blocchi_.size(), 2u) << dove << " shows two screens";
-    const auto primo = risposte(blocchi_[0], false), secondo = risposte(blocchi_[1], true);
-    ASSERT_EQ(primo.size(), 4u) << dove << ": the first screen shows four answers, "
-                                << "each after its prompt's ' : '";
-    ASSERT_EQ(secondo.size(), 4u) << dove << ": the second screen shows the first "
-                                  << "contact's four answers, each after its prompt's ' : '";
+    std::string mancante;
+    const auto primo = risposte(blocchi_[0], false, mancante);
+    ASSERT_EQ(primo.size(), 4u) << dove << ": the first screen shows four answers, each after "
+                                << "its prompt; no line starts with the prompt " << mancante;
+    const auto secondo = risposte(blocchi_[1], true, mancante);
+    ASSERT_EQ(secondo.size(), 4u) << dove << ": the second screen shows the first contact's four "
+                                  << "answers, each after its prompt; no line starts with the "
+                                     "prompt "
+                                  << mancante;
 
     Terminale t;
     PrevistoDaContatti s;
