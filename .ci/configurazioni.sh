@@ -8,8 +8,8 @@
 # packages checked; work after it (UNRELEASED) packaged as neither release:
 #   .ci/configurazioni.sh
 # Needs what a build with its packages needs (a C++ compiler, CMake, gzip,
-# dpkg-deb and dpkg-architecture: dpkg and dpkg-dev), Ninja, git, and what
-# .ci/rilascio.sh and .ci/tgz.sh need.
+# dpkg-deb and dpkg-architecture: dpkg and dpkg-dev), GoogleTest
+# (libgtest-dev), Ninja, git, and what .ci/rilascio.sh and .ci/tgz.sh need.
 source "$(dirname "$0")/comune.sh"
 # The runs have no controlling terminal (setsid), so their pause never waits,
 # even when CI itself is started from a terminal.

@@ -1,6 +1,8 @@
 // Clearing the screen and pausing on Linux, macOS and the BSDs. No shell is
 // started: the screen is cleared with escape sequences, and the pause takes
-// its key from the terminal itself, never from standard input.
+// its key from the terminal itself (/dev/tty), never from what standard
+// input has buffered; with no controlling terminal, from standard input
+// where that is a terminal.
 //
 // How the pause keeps the terminal usable:
 //
@@ -26,7 +28,8 @@
 //   and its prompt again. alla_ripresa(), SIGCONT: the same, or, inside
 //   Ctrl-Z's handler, the continue only noted.
 // - The terminal is set only while we are its foreground job, or where it
-//   is not our controlling terminal and so has no jobs.
+//   is not our controlling terminal: we are no job of it there, and set it
+//   even while its own shell has it.
 // - After a continue. After a Ctrl-Z, which put the person's settings back
 //   first, what the terminal holds is the person's, whole. After a stop
 //   nobody saw (SIGSTOP), our mode counts as still on unless a shell could
@@ -175,8 +178,8 @@ void scrivi(int fd, const char* testo, std::size_t n)
 }
 
 // Whether we may set the terminal now: we are its foreground job, or it is
-// not our controlling terminal, so it has no jobs. Set from the background,
-// it would stop us (SIGTTOU).
+// not our controlling terminal, so we are no job of it. Set from the
+// background, it would stop us (SIGTTOU).
 bool impostabile()
 {
     const pid_t primo_piano = tcgetpgrp(stato.terminale);
