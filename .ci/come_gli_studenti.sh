@@ -6,7 +6,8 @@
 # writes; its Windows line, with MinGW-w64 for g++, and MinGW-w64 with every
 # file of src/, in gnu++98 (Dev-C++'s default) and in its own default
 # standard, each give an .exe that writes under wine what the CMake build's
-# .exe writes; and what Windows compiles is C++98 without a warning:
+# .exe writes; and what Windows compiles is C++98 without a warning, the
+# exercises' solutions too, which g++ also takes in C++11 to C++20:
 #   .ci/come_gli_studenti.sh build/contatti build-mingw/contatti.exe
 # Needs g++, MinGW-w64 (g++-mingw-w64-x86-64-posix), wine and the windows
 # preset's wine prefix (build-windows/wineprefix).
@@ -55,3 +56,13 @@ done
 
 "$mingw" -std=c++98 -pedantic-errors -Wall -Wextra -Werror -fsyntax-only src/*.cpp
 echo "what Windows compiles: C++98, -pedantic-errors -Wall -Wextra, no warning"
+
+# each solution of the exercises, a contatti.cpp of its own beside the same
+# console files: C++98 as Dev-C++ compiles for Windows, C++11 to C++20 here
+for soluzione in esercizi/*.cpp; do
+  "$mingw" -std=c++98 -pedantic-errors -Wall -Wextra -Werror -fsyntax-only -I src "$soluzione"
+  for standard in c++11 c++14 c++17 c++20; do
+    g++ -std=$standard -pedantic-errors -Wall -Wextra -Werror -fsyntax-only -I src "$soluzione"
+  done
+  echo "$soluzione: C++98 with MinGW-w64, C++11 to C++20 with g++, no warning"
+done
