@@ -245,12 +245,17 @@ void finche_non_finisce_con(Terminale& t, const std::string& fine, bool leggendo
 
 class LaGuida : public testing::TestWithParam<Trappola> {};
 
-TEST_P(LaGuida, MostraLaSchermataCheSiVede)
+// The keys of `tasti` typed into `t`, each where the program waits for it,
+// then the screen since the last clear, as an 80-column terminal shows it
+// with bash's words in their places, held to the first block of a
+// document's heading (`file`, `titolo`), which `quale` names.
+void mostra_la_schermata(Terminale& t, const std::string& file, const std::string& titolo,
+                         const std::vector<std::pair<Punto, std::string>>& tasti,
+                         const std::string& quale)
 {
-    const std::string dove = std::string(CONTATTI_GUIDA) + ", '" + GetParam().titolo + "'";
-    const auto schermate = blocchi_del_titolo(CONTATTI_GUIDA, GetParam().titolo);
+    const std::string dove = file + ", '" + titolo + "'";
+    const auto schermate = blocchi_del_titolo(file, titolo);
     ASSERT_FALSE(schermate.empty()) << dove << ": no screen under that heading";
-    Terminale t;
     // what the terminal is sent, bash's words in their places
     std::string flusso;
     std::size_t letto = 0;
@@ -258,7 +263,7 @@ TEST_P(LaGuida, MostraLaSchermataCheSiVede)
         flusso += t.ricevuto().substr(letto);
         letto = t.ricevuto().size();
     };
-    for (const auto& passo : GetParam().tasti) {
+    for (const auto& passo : tasti) {
         const Punto& punto = passo.first; // not a binding: the lambdas below capture it
         // the prompt as written where the program waits: one of its texts, or the pause's
         const std::string invito_ = crlf(testo(punto));
@@ -307,9 +312,16 @@ TEST_P(LaGuida, MostraLaSchermataCheSiVede)
                 righe += riga + "\n";
             for (const auto& riga : atteso)
                 guida += riga + "\n";
-            return dove + ": the guide's screen is not what an 80-column terminal shows\n" +
+            return dove + ": " + quale + " is not what an 80-column terminal shows\n" +
                    differenza(guida, righe);
         });
+}
+
+TEST_P(LaGuida, MostraLaSchermataCheSiVede)
+{
+    Terminale t;
+    mostra_la_schermata(t, CONTATTI_GUIDA, GetParam().titolo, GetParam().tasti,
+                        "the guide's screen");
 }
 
 const std::vector<std::pair<Punto, std::string>> primo_schermo(const std::string& eta,
@@ -350,6 +362,90 @@ INSTANTIATE_TEST_SUITE_P(
                               "Bianchi\n"},
                   {"eta", ""}}}),
     [](const testing::TestParamInfo<Trappola>& p) { return std::string(p.param.nome); });
+
+// The exercises for the student (ESERCIZI.md): each solution, in
+// esercizi/, run on its exercise's keys, shows the screen its exercise
+// shows, as the guide's screens are held. Built for this machine alone:
+// not under an emulator.
+struct Esercizio {
+    const char* nome;
+    const char* titolo;    // its heading in ESERCIZI.md
+    const char* soluzione; // its file in esercizi/, without .cpp
+    std::vector<std::pair<Punto, std::string>> tasti;
+};
+
+void PrintTo(const Esercizio& e, std::ostream* os) { *os << e.nome; }
+
+class LoSvolgimento : public testing::TestWithParam<Esercizio> {};
+
+TEST_P(LoSvolgimento, MostraLaSchermataDellEsercizio)
+{
+    if (sotto_emulatore())
+        GTEST_SKIP() << "the solutions are built for this machine alone";
+    Terminale t(
+        Opzioni().col_programma(std::string(CONTATTI_SOLUZIONI) + "/" + GetParam().soluzione));
+    mostra_la_schermata(t, CONTATTI_ESERCIZI, GetParam().titolo, GetParam().tasti,
+                        std::string("the screen of the solution esercizi/") + GetParam().soluzione +
+                            ".cpp");
+}
+
+// The first screen's answers, then a key at the pause, then contacts of the
+// array, each its four answers.
+std::vector<std::pair<Punto, std::string>>
+risposte_per(const std::vector<std::string>& primo,
+             const std::vector<std::vector<std::string>>& array)
+{
+    std::vector<std::pair<Punto, std::string>> tasti;
+    const Punto punti[] = {"nome", "cognome", "eta", "telefono"};
+    for (std::size_t i = 0; i < primo.size(); i++)
+        tasti.push_back({punti[i], primo[i] + "\n"});
+    tasti.push_back({"pausa", "x"});
+    for (const auto& contatto : array)
+        for (std::size_t i = 0; i < contatto.size(); i++)
+            tasti.push_back({punti[i] + "_array", contatto[i] + "\n"});
+    return tasti;
+}
+
+// The typical run's answers (tests/corsa.txt), the five contacts of the array.
+std::vector<std::vector<std::string>> cinque_contatti()
+{
+    std::vector<std::vector<std::string>> contatti;
+    for (std::size_t i = 4; i + 3 < corsa_tipica().size(); i += 4)
+        contatti.push_back({corsa_tipica().begin() + static_cast<long>(i),
+                            corsa_tipica().begin() + static_cast<long>(i + 4)});
+    return contatti;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Esercizi, LoSvolgimento,
+    testing::Values(Esercizio{"mostra_i_contatti", "### Esercizio 1: mostra i contatti",
+                              "1_mostra_i_contatti",
+                              risposte_per({"Mario", "Rossi", "30", "5551234"}, cinque_contatti())},
+                    // the array's first contact, then it waits at the second's name
+                    Esercizio{"telefono_come_testo", "### Esercizio 2: il telefono come testo",
+                              "2_telefono_come_testo",
+                              piu(risposte_per({"Mario", "Rossi", "30", "333 1234567"},
+                                               {{"Anna", "Bianchi", "25", "3331234567"}}),
+                                  {"nome_array", ""})},
+                    // at the pause: a word at the age, then a word at the telephone
+                    Esercizio{"controlla_i_numeri",
+                              "### Esercizio 3: controlla ogni numero",
+                              "3_controlla_i_numeri",
+                              {{"nome", "Mario\n"},
+                               {"cognome", "Rossi\n"},
+                               {"eta", "trenta\n"},
+                               {"eta", "30 anni\n"},
+                               {"telefono", "5551234\n"},
+                               {"pausa", ""}}},
+                    Esercizio{"struct_senza_typedef",
+                              "### Esercizio 4: struct senza typedef",
+                              "4_struct_senza_typedef",
+                              {{"nome", "Mario\n"},
+                               {"cognome", "Rossi\n"},
+                               {"eta", "30\n"},
+                               {"telefono", "5551234\n"},
+                               {"pausa", ""}}}),
+    [](const testing::TestParamInfo<Esercizio>& p) { return std::string(p.param.nome); });
 
 // A key at the pause is consumed whole: a 19-character name typed next is
 // still taken whole, and the program waits at the surname.
