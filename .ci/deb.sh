@@ -65,6 +65,7 @@ done
 
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | diff - <(sort <<FILE
 ./usr/bin/contatti
+./usr/share/doc/contatti/ESERCIZI.md
 ./usr/share/doc/contatti/LEGGIMI.md
 ./usr/share/doc/contatti/README.md
 ./usr/share/doc/contatti/changelog.gz

@@ -15,6 +15,7 @@ trap 'rm -rf "$vuota"' EXIT
 tar -xzf "$tgz" -C "$vuota"
 diff <(cd "$vuota" && find . -type f | sort) <(sort <<FILE
 ./$nome/bin/contatti
+./$nome/share/doc/contatti/ESERCIZI.md
 ./$nome/share/doc/contatti/LEGGIMI.md
 ./$nome/share/doc/contatti/LICENSE
 ./$nome/share/doc/contatti/README.md

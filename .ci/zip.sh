@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The .zip as a person gets it: its files, their texts in CR LF, the guide
-# as plain text, the lesson's sources in sorgenti/, no entry naming its maker's user, the notices word for
+# and the exercises as plain text, the lesson's sources in sorgenti/, no entry naming its maker's user, the notices word for
 # word, the .exe the one checked, and the .exe unpacked alone and its
 # launcher, each at a console under wine:
 #   .ci/zip.sh build-mingw/contatti-<versione>-windows-x86_64.zip build-mingw/contatti.exe
@@ -22,24 +22,25 @@ fi
 echo "no entry names its maker"
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
-for testo in LEGGIMI LICENSE NOTICE; do
+for testo in LEGGIMI ESERCIZI LICENSE NOTICE; do
   unzip -p "$zip" "*/$testo.txt" >"$lavoro/testo.txt"
   if [ "$(grep -c $'\r$' "$lavoro/testo.txt")" != "$(wc -l <"$lavoro/testo.txt")" ]; then
     echo "$testo in the .zip: a line end without CR"; exit 1
   fi
   if [ "$testo" = LICENSE ]; then tr -d '\r' <"$lavoro/testo.txt" | cmp - "$radice/$testo"; fi
 done
-# the guide as plain text, UTF-8 with its byte-order mark: none of
-# Markdown's marks, and every line of it but the code blocks' fences, the
-# headings' underlines beside it
-inizio=$(unzip -p "$zip" "*/LEGGIMI.txt" | head -c 3 | od -An -tx1 | tr -d ' ')
-[ "$inizio" = efbbbf ] || { echo "LEGGIMI.txt starts with $inizio, not the byte-order mark ef bb bf"; exit 1; }
-echo "LEGGIMI.txt opens with UTF-8's byte-order mark"
-unzip -p "$zip" "*/LEGGIMI.txt" | tail -c +4 | tr -d '\r' >"$lavoro/leggimi.txt"
-nega "the guide in the .zip without Markdown's marks" '\]\(|`|\*\*|^#' "$(cat "$lavoro/leggimi.txt")"
-righe=$(($(wc -l <"$radice/LEGGIMI.md") - $(grep -c '^```' "$radice/LEGGIMI.md") + $(grep -c '^### ' "$radice/LEGGIMI.md")))
-[ "$(wc -l <"$lavoro/leggimi.txt")" = "$righe" ] || { echo "the guide in the .zip: not $righe lines"; exit 1; }
-echo "the guide in the .zip: its $righe lines"
+# the guide and the exercises as plain text, UTF-8 with its byte-order
+# mark: none of Markdown's marks, and every line of it but the code blocks'
+# fences, the headings' underlines beside it
+for guida in LEGGIMI ESERCIZI; do
+  inizio=$(unzip -p "$zip" "*/$guida.txt" | head -c 3 | od -An -tx1 | tr -d ' ')
+  [ "$inizio" = efbbbf ] || { echo "$guida.txt starts with $inizio, not the byte-order mark ef bb bf"; exit 1; }
+  unzip -p "$zip" "*/$guida.txt" | tail -c +4 | tr -d '\r' >"$lavoro/guida.txt"
+  nega "$guida.txt in the .zip, UTF-8 with its mark, without Markdown's marks" '\]\(|`|\*\*|^#' "$(cat "$lavoro/guida.txt")"
+  righe=$(($(wc -l <"$radice/$guida.md") - $(grep -c '^```' "$radice/$guida.md") + $(grep -c '^### ' "$radice/$guida.md")))
+  [ "$(wc -l <"$lavoro/guida.txt")" = "$righe" ] || { echo "$guida.txt in the .zip: not $righe lines"; exit 1; }
+  echo "$guida.txt in the .zip: its $righe lines"
+done
 # the notice holds those of the MinGW-w64 run time (winpthreads too) and of
 # GCC's libraries, word for word
 tr -d '\r' <"$lavoro/testo.txt" >"$lavoro/avviso.txt"

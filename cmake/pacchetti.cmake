@@ -42,10 +42,13 @@ endforeach()
 
 if(WIN32)
   # At the top of the .zip, beside texts with Windows' line ends, named so
-  # that a double click opens them: the guide as plain text for Notepad.
+  # that a double click opens them: the guide and the exercises as plain
+  # text for Notepad.
   include(cmake/testo_semplice.cmake)
-  testo_semplice(${PROJECT_SOURCE_DIR}/LEGGIMI.md ${PROJECT_BINARY_DIR}/LEGGIMI.txt)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LEGGIMI.md)
+  foreach(guida LEGGIMI ESERCIZI)
+    testo_semplice(${PROJECT_SOURCE_DIR}/${guida}.md ${PROJECT_BINARY_DIR}/${guida}.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${guida}.md)
+  endforeach()
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   # what a double click starts: the program, then a key before the window
   # closes on its last screen (cmd wants CR LF)
@@ -67,7 +70,8 @@ if(WIN32)
   else()
     install(TARGETS contatti RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   endif()
-  install(FILES ${PROJECT_BINARY_DIR}/LEGGIMI.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
+  install(FILES ${PROJECT_BINARY_DIR}/LEGGIMI.txt ${PROJECT_BINARY_DIR}/ESERCIZI.txt
+    ${PROJECT_BINARY_DIR}/LICENSE.txt
     ${PROJECT_BINARY_DIR}/avvia.cmd DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
   install(FILES ${lezione} DESTINATION sorgenti COMPONENT zip EXCLUDE_FROM_ALL)
   if(librerie_dentro)
@@ -97,7 +101,8 @@ else()
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT documenti)
   install(FILES ${PROJECT_BINARY_DIR}/it/contatti.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1 COMPONENT documenti)
-  install(FILES README.md LEGGIMI.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
+  install(FILES README.md LEGGIMI.md ESERCIZI.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT documenti)
   install(FILES ${lezione} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT documenti)
 
   # What the program is under, in Debian's machine-readable form: its own
@@ -177,7 +182,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     DESTINATION share/man/man1 COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_BINARY_DIR}/it/contatti.1.gz
     DESTINATION share/man/it/man1 COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES README.md LEGGIMI.md ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
+  install(FILES README.md LEGGIMI.md ESERCIZI.md ${PROJECT_BINARY_DIR}/changelog.gz
+    ${PROJECT_BINARY_DIR}/copyright
     DESTINATION ${doc_debian} COMPONENT debian EXCLUDE_FROM_ALL)
   # where Debian puts a package's examples
   install(FILES ${lezione} DESTINATION ${doc_debian}/examples COMPONENT debian EXCLUDE_FROM_ALL)

@@ -65,11 +65,12 @@ std::string estratto(const Cartella& c, const std::string& dove = "")
     if (dentro.size() != 1)
         throw std::runtime_error(lo_zip() + " does not unpack into one folder");
     const std::string cartella = base + "/" + *dentro.begin();
-    const std::set<std::string> attese = {"LEGGIMI.txt", "LICENSE.txt",  "NOTICE.txt",
-                                          "avvia.cmd",   "contatti.exe", "sorgenti"};
+    const std::set<std::string> attese = {"ESERCIZI.txt", "LEGGIMI.txt", "LICENSE.txt",
+                                          "NOTICE.txt",   "avvia.cmd",   "contatti.exe",
+                                          "sorgenti"};
     if (voci(cartella) != attese)
         throw std::runtime_error(lo_zip() + " holds other files than its program, its launcher, "
-                                            "their texts and sorgenti/");
+                                            "their texts, the exercises and sorgenti/");
     return cartella;
 }
 
