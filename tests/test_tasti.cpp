@@ -291,30 +291,35 @@ void mostra_la_schermata(Terminale& t, const std::string& file, const std::strin
     const auto atteso = con_le_tabulazioni(schermate[0]);
     std::vector<std::string> visto;
     std::optional<int> fine; // how it ended, once it has
-    aspetta_che(
-        [&] {
-            const bool fermo = t.niente_piu();
-            if (fermo && !fine.has_value())
-                fine = t.evento(0);
-            std::string tutto = flusso + t.ricevuto().substr(letto);
-            if (fine.has_value())
-                tutto += (WIFSIGNALED(*fine) ? "\r\n" : "") + prompt_della_shell;
-            const std::size_t dopo = tutto.rfind(cancella());
-            if (dopo != std::string::npos)
-                tutto.erase(0, dopo + cancella().size());
-            // a terminal tall enough to keep every line since the clear
-            visto = disegna(tutto, 1000, colonne_del_terminale).righe;
-            return Sguardo{visto == atteso && fermo, fermo, tutto};
-        },
-        [&](bool) {
-            std::string righe, guida;
-            for (const auto& riga : visto)
-                righe += riga + "\n";
-            for (const auto& riga : atteso)
-                guida += riga + "\n";
-            return dove + ": " + quale + " is not what an 80-column terminal shows\n" +
-                   differenza(guida, righe);
-        });
+    // the screen's difference is the test's finding, headed by it
+    try {
+        aspetta_che(
+            [&] {
+                const bool fermo = t.niente_piu();
+                if (fermo && !fine.has_value())
+                    fine = t.evento(0);
+                std::string tutto = flusso + t.ricevuto().substr(letto);
+                if (fine.has_value())
+                    tutto += (WIFSIGNALED(*fine) ? "\r\n" : "") + prompt_della_shell;
+                const std::size_t dopo = tutto.rfind(cancella());
+                if (dopo != std::string::npos)
+                    tutto.erase(0, dopo + cancella().size());
+                // a terminal tall enough to keep every line since the clear
+                visto = disegna(tutto, 1000, colonne_del_terminale).righe;
+                return Sguardo{visto == atteso && fermo, fermo, tutto};
+            },
+            [&](bool) {
+                std::string righe, guida;
+                for (const auto& riga : visto)
+                    righe += riga + "\n";
+                for (const auto& riga : atteso)
+                    guida += riga + "\n";
+                return dove + ": " + quale + " is not what an 80-column terminal shows\n" +
+                       differenza(guida, righe);
+            });
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
 }
 
 TEST_P(LaGuida, MostraLaSchermataCheSiVede)
