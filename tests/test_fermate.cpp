@@ -903,6 +903,9 @@ TEST(Terminale, SospesaInSfondoDopoUnCtrlZ)
 // each pair once.
 TEST(Terminale, SospensioneConSigstopVicino)
 {
+    if (ignora_sa_mask())
+        GTEST_SKIP() << "qemu-riscv64 7 ignores a handler's sa_mask (tests/sa_mask.c), so the "
+                        "signals Ctrl-Z's handler holds back reach it there";
     Terminale t;
     PrevistoDaContatti s;
     fino_alla_pausa(t, s);
