@@ -39,10 +39,10 @@
 //   took them) at most one is still off, the person's own -echo or -ixon,
 //   and at least one flag it turned off is on again. Still on, the changes
 //   found are carried onto the person's settings. In doubt, ours: the
-//   terminal never ends without line mode. What flags cannot tell apart: -echo and -ixon
-//   typed together at a shell after a SIGSTOP are taken for ours, and lost
-//   (the terminal ends usable); a change from elsewhere that leaves just
-//   one of them off is taken for the person's.
+//   terminal never ends without line mode. What flags cannot tell apart:
+//   -echo and -ixon typed together at a shell after a SIGSTOP are taken
+//   for ours, and lost (the terminal ends usable); a change from elsewhere
+//   that leaves just one of them off is taken for the person's.
 // - Limits. SIGKILL cannot be caught, nor can the two signals the C library
 //   keeps for itself (32 and 33 on Linux): at the pause they end the
 //   program with the terminal left in the pause's mode, unless the shell
