@@ -45,21 +45,22 @@ TEST(Terminale, UnaCorsaTipica)
     t.aspetta_ricevuto(s.atteso());
 }
 
-// A document's code blocks under one of its parts (its "## " heading),
-// each as its lines.
-std::vector<std::vector<std::string>> blocchi(const std::string& file, const std::string& parte)
+// The code blocks under a heading of a document ("### Un nome troppo
+// lungo"), up to the next heading, each as its lines.
+std::vector<std::vector<std::string>> blocchi_del_titolo(const std::string& file,
+                                                         const std::string& titolo)
 {
     std::ifstream documento(file);
     std::vector<std::vector<std::string>> trovati;
-    bool nella_parte = false, nel_blocco = false;
+    bool sotto = false, nel_blocco = false;
     for (std::string riga; std::getline(documento, riga);) {
-        if (riga.rfind("## ", 0) == 0)
-            nella_parte = riga == "## " + parte;
-        else if (nella_parte && riga.rfind("```", 0) == 0) {
+        if (!nel_blocco && riga.rfind('#', 0) == 0)
+            sotto = riga == titolo;
+        else if (sotto && riga.rfind("```", 0) == 0) {
             nel_blocco = !nel_blocco;
             if (nel_blocco)
                 trovati.emplace_back();
-        } else if (nel_blocco)
+        } else if (sotto && nel_blocco)
             trovati.back().push_back(riga);
     }
     return trovati;
@@ -114,7 +115,7 @@ class IlDialogo : public testing::TestWithParam<Documento> {};
 TEST_P(IlDialogo, ComeLoMostraIlProgramma)
 {
     const std::string file = GetParam().file;
-    const auto blocchi_ = blocchi(file, GetParam().parte);
+    const auto blocchi_ = blocchi_del_titolo(file, std::string("## ") + GetParam().parte);
     const std::string dove = file + ", part '" + GetParam().parte + "'";
     ASSERT_EQ(blocchi_.size(), 2u) << dove << " shows two screens";
     std::string mancante;
@@ -166,27 +167,6 @@ INSTANTIATE_TEST_SUITE_P(Documenti, IlDialogo,
                          [](const testing::TestParamInfo<Documento>& p) {
                              return p.index == 0 ? std::string("readme") : std::string("leggimi");
                          });
-
-// The code blocks under a heading of a document ("### Un nome troppo
-// lungo"), up to the next heading, each as its lines.
-std::vector<std::vector<std::string>> blocchi_del_titolo(const std::string& file,
-                                                         const std::string& titolo)
-{
-    std::ifstream documento(file);
-    std::vector<std::vector<std::string>> trovati;
-    bool sotto = false, nel_blocco = false;
-    for (std::string riga; std::getline(documento, riga);) {
-        if (!nel_blocco && riga.rfind('#', 0) == 0)
-            sotto = riga == titolo;
-        else if (sotto && riga.rfind("```", 0) == 0) {
-            nel_blocco = !nel_blocco;
-            if (nel_blocco)
-                trovati.emplace_back();
-        } else if (sotto && nel_blocco)
-            trovati.back().push_back(riga);
-    }
-    return trovati;
-}
 
 // A document's lines as a terminal lays them out, each on a line of its own
 // however long: tabs to the next multiple of 8, no trailing blanks.
